@@ -1,0 +1,18 @@
+// The mail checks as the check cycle calls them, one per kind of account.
+#pragma once
+
+#include "settings/account_settings.h"
+
+namespace kitemail {
+
+class MailboxChecks {
+ public:
+  virtual ~MailboxChecks() = default;
+
+  // Both return 0 when the check ran and -1 when it failed. `count` receives the number of
+  // messages waiting, `fresh` 1 when at least one of them is new since the previous check.
+  virtual int CheckPop3Mailbox(const AccountSettings& account, int& count, int& fresh) = 0;
+  virtual int CheckHttpMailMailbox(const AccountSettings& account, int& count, int& fresh) = 0;
+};
+
+}  // namespace kitemail

@@ -1,0 +1,48 @@
+// Byte-string helpers for code page 932 (Shift_JIS) text.
+//
+// Every search in the mail and junk code starts a match only on a character boundary: a lead
+// byte (0x81-0x9F, 0xE0-0xFC) takes the next byte with it, so the ASCII-looking second byte of a
+// double-byte character ('ア' is 0x83 0x41) is never mistaken for a character of its own.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kitemail {
+
+constexpr std::size_t kNotFound = std::string_view::npos;
+
+constexpr bool IsCp932LeadByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Tab, line feed, vertical tab, form feed, carriage return and space; bytes of 0x80 and above
+// are never white space.
+constexpr bool IsWhiteSpace(unsigned char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Byte offset of the first match of `needle` in `text` that starts on a character boundary at
+// or after `from`, which must itself be a boundary; kNotFound when there is none. An empty
+// needle matches at `from`.
+std::size_t FindCp932(std::string_view text, std::string_view needle, std::size_t from = 0);
+
+inline bool ContainsCp932(std::string_view text, std::string_view needle) {
+  return FindCp932(text, needle) != kNotFound;
+}
+
+// White space removed from both ends, from the start only or from the end only.
+std::string_view Trim(std::string_view text);
+std::string_view TrimLeft(std::string_view text);
+std::string_view TrimRight(std::string_view text);
+
+// Upper-cases the ASCII letters a-z only; every other character stays, and so does the trail
+// byte of a double-byte character even where it falls in the range of 'a' to 'z'.
+std::string UpperAscii(std::string_view text);
+
+// The longest prefix of `text` of at most `max_bytes` bytes that does not end inside a
+// double-byte character.
+std::string_view CutToBytes(std::string_view text, std::size_t max_bytes);
+
+}  // namespace kitemail
