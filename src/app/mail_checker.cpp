@@ -41,6 +41,7 @@ void MailChecker::RunCheckCycle() {
   tray_.SetWaitCursor(true);
   tray_.SetCallbackEnabled(false);
 
+  checks_.BeginCycle(settings_.accounts);
   bool fresh_arrived = false;
   const std::size_t count = std::min<std::size_t>(settings_.accounts.size(), kMaxAccounts);
   for (std::size_t i = 0; i < count; ++i) {

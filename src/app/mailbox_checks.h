@@ -1,6 +1,8 @@
 // The mail checks as the check cycle calls them, one per kind of account.
 #pragma once
 
+#include <vector>
+
 #include "settings/account_settings.h"
 
 namespace kitemail {
@@ -8,6 +10,9 @@ namespace kitemail {
 class MailboxChecks {
  public:
   virtual ~MailboxChecks() = default;
+
+  // Called at the start of every cycle with the accounts it will check.
+  virtual void BeginCycle(const std::vector<AccountSettings>& /*accounts*/) {}
 
   // Both return 0 when the check ran and -1 when it failed. `count` receives the number of
   // messages waiting, `fresh` 1 when at least one of them is new since the previous check.

@@ -1,0 +1,297 @@
+#include "mail/pop3_client.h"
+
+#include <climits>
+
+#include "mail/md5.h"
+#include "mail/socket_transports.h"
+#include "text/cp932.h"
+
+namespace kitemail {
+namespace {
+
+constexpr std::size_t kReceiveChunk = 8192;
+// A server that never ends a line, or a reply, must not exhaust memory.
+constexpr std::size_t kMaxLine = 1 << 20;
+constexpr std::size_t kMaxReply = 256u << 20;
+// Request lines are at most this long, terminator included (RFC 1939 allows far less).
+constexpr std::size_t kMaxRequest = 511;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  return UpperAscii(text.substr(0, prefix.size())) == UpperAscii(prefix);
+}
+
+bool HasLineBreakOrZero(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// One reply line in the captured form: CR LF becomes CR, a bare LF vanishes.
+void AppendCaptured(std::string& capture, std::string_view line) {
+  if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") {
+    capture.append(line.substr(0, line.size() - 1));
+    capture.back() = '\r';
+  } else if (!line.empty() && line.back() == '\n') {
+    capture.append(line.substr(0, line.size() - 1));
+  } else {
+    capture.append(line);
+  }
+}
+
+// "%d" reading from the first space or tab on, as the STAT reply is read.
+int NumberAfter(std::string_view text, std::size_t from) {
+  std::size_t i = from;
+  while (i < text.size() && IsWhiteSpace(static_cast<unsigned char>(text[i]))) ++i;
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value <= INT_MAX) value = value * 10 + (text[i] - '0');
+  }
+  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+}  // namespace
+
+Pop3Client::Pop3Client(int login_method, bool ssl, std::unique_ptr<Transport> transport)
+    : login_method_(login_method), ssl_(ssl), transport_(std::move(transport)) {}
+
+Pop3Client::Pop3Client(int login_method, bool ssl, const NetLimits& limits)
+    : Pop3Client(login_method, ssl, MakeSocketTransport(ssl, limits)) {}
+
+Pop3Client::~Pop3Client() {
+  if (logged_in_ && connected_) Quit();
+  if (connected_) transport_->Close();
+}
+
+bool Pop3Client::Login(std::string_view user, std::string_view password, std::string_view server,
+                       int port) {
+  if (ssl_ && port == 110) port = 443;
+  timestamp_.clear();
+  // A line break inside the user name or password would smuggle commands onto the wire.
+  if (HasLineBreakOrZero(user) || user.size() > kMaxRequest - 7) {
+    Fail("Bad User Name");
+    return false;
+  }
+  if (HasLineBreakOrZero(password) || password.size() > kMaxRequest - 7) {
+    Fail("Bad Password Name");
+    return false;
+  }
+  if (!transport_->Connect(server, port)) {
+    Fail("Server cannot be connected");
+    return false;
+  }
+  connected_ = true;
+  if (!ReadReply(Reply::kGreeting)) return false;
+
+  const int method = ssl_ ? 0 : login_method_;
+  if (method == 0) {
+    if (!Command("USER " + std::string(user) + "\r\n", Reply::kUser)) return false;
+    if (!Command("PASS " + std::string(password) + "\r\n", Reply::kPass)) return false;
+  } else if (method == 2) {
+    Md5Context context;
+    Md5Init(context);
+    Md5Update(context, timestamp_);
+    Md5Update(context, password);
+    const std::string digest = Md5ToHex(Md5Final(context));
+    if (!Command("APOP " + std::string(user) + " " + digest + "\r\n", Reply::kPass)) return false;
+  }
+  logged_in_ = true;
+  return true;
+}
+
+bool Pop3Client::Stat() {
+  return Command("STAT \r\n", Reply::kStat);
+}
+
+bool Pop3Client::Dele(int n) {
+  return Command("DELE " + std::to_string(n) + "\r\n", Reply::kDele);
+}
+
+bool Pop3Client::Retr(int n) {
+  return Command("RETR " + std::to_string(n) + "\r\n", Reply::kRetr);
+}
+
+bool Pop3Client::List() {
+  return Command("LIST\r\n", Reply::kList);
+}
+
+bool Pop3Client::Uidl() {
+  return Command("UIDL\r\n", Reply::kUidl);
+}
+
+bool Pop3Client::Top(int n, int lines) {
+  return Command("TOP " + std::to_string(n) + " " + std::to_string(lines) + "\r\n", Reply::kTop);
+}
+
+bool Pop3Client::Quit() {
+  if (!connected_) return false;
+  if (!Command("QUIT\r\n", Reply::kQuit)) return false;
+  transport_->Close();
+  connected_ = false;
+  return true;
+}
+
+std::string Pop3Client::Get(int kind, int n, int lines) {
+  bool ok = false;
+  switch (kind) {
+    case kRetr:
+      ok = Retr(n);
+      break;
+    case kTop:
+      ok = Top(n, lines);
+      break;
+    case kList:
+      ok = List();
+      break;
+    case kUidl:
+      ok = Uidl();
+      break;
+    default:
+      return kErrorText;
+  }
+  if (!ok) return kErrorText;
+  return kind == kRetr || kind == kTop ? message_capture_ : list_capture_;
+}
+
+bool Pop3Client::Command(std::string_view line, Reply kind) {
+  if (!connected_ || transport_->Send(line) < 0) {
+    Fail("Error reading from socket!");
+    return false;
+  }
+  return ReadReply(kind);
+}
+
+// Reads one line, LF included, however the server's segments fall. False when the connection
+// closed or failed before a whole line came.
+bool Pop3Client::ReadLine(std::string& line) {
+  std::size_t scanned = input_pos_;
+  for (;;) {
+    const std::size_t lf = input_.find('\n', scanned);
+    if (lf != std::string::npos) {
+      line.assign(input_, input_pos_, lf + 1 - input_pos_);
+      input_pos_ = lf + 1;
+      if (input_pos_ == input_.size()) {
+        input_.clear();
+        input_pos_ = 0;
+      }
+      return true;
+    }
+    if (input_.size() - input_pos_ > kMaxLine) return false;
+    scanned = input_.size();
+    if (input_pos_ > 0 && input_pos_ > input_.size() / 2) {
+      input_.erase(0, input_pos_);
+      scanned -= input_pos_;
+      input_pos_ = 0;
+    }
+    char chunk[kReceiveChunk];
+    const long n = transport_->Receive(chunk, sizeof chunk);
+    if (n <= 0) return false;
+    input_.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+// The lines of a multi-line reply up to the line ".", dot-unstuffed, in captured form; the "."
+// line is kept at the end as the readers of the capture expect.
+bool Pop3Client::CaptureBody(std::string& capture) {
+  std::string line;
+  for (;;) {
+    if (!ReadLine(line) || capture.size() > kMaxReply) {
+      Fail("Error reading from socket!");  // a reply cut short is no reply
+      return false;
+    }
+    if (line == ".\r\n" || line == ".\n") {
+      AppendCaptured(capture, line);
+      return true;
+    }
+    AppendCaptured(capture, std::string_view(line).substr(line.front() == '.' ? 1 : 0));
+  }
+}
+
+bool Pop3Client::ReadReply(Reply kind) {
+  std::string status;
+  if (!ReadLine(status)) {
+    // Also a server that hangs up at once: that is no greeting and no login.
+    Fail(kind == Reply::kGreeting ? "Bad Connection" : "Error reading from socket!");
+    return false;
+  }
+  if (StartsWithNoCase(status, "-ERR")) {
+    switch (kind) {
+      case Reply::kGreeting:
+        Fail("Bad Connection");
+        break;
+      case Reply::kUser:
+        Fail("Bad User Name");
+        break;
+      case Reply::kPass:
+        Fail("Bad Password Name");
+        break;
+      case Reply::kQuit:
+        Fail("Error occured during QUIT");
+        break;
+      case Reply::kDele:
+        Fail("Error occured during DELE");
+        break;
+      case Reply::kStat:
+        Fail("Error occured during STAT");
+        break;
+      case Reply::kList:
+        Fail("Error occured during LIST");
+        break;
+      case Reply::kUidl:
+        Fail("Error occured during UIDL");
+        break;
+      case Reply::kRetr:
+        Fail("Error occured during RETR");
+        break;
+      case Reply::kTop:
+        break;
+    }
+    return false;
+  }
+
+  switch (kind) {
+    case Reply::kGreeting: {
+      // The APOP timestamp: from the first "<" to the end of the greeting, trimmed. Without a
+      // "<" after the first byte the whole greeting stands, as older servers relied on.
+      const std::size_t open = FindCp932(status, "<");
+      timestamp_ = open == kNotFound || open == 0 ? status : std::string(Trim(status.substr(open)));
+      return true;
+    }
+    case Reply::kStat: {
+      const std::size_t first = status.find_first_of(" \t");
+      if (first == std::string::npos) return true;
+      message_count_ = NumberAfter(status, first);
+      const std::size_t second = status.find_first_of(" \t", first + 1);
+      if (second != std::string::npos) mailbox_size_ = NumberAfter(status, second);
+      return true;
+    }
+    case Reply::kList:
+    case Reply::kTop: {
+      std::string& capture = kind == Reply::kList ? list_capture_ : message_capture_;
+      capture.clear();
+      // The rest of the status line after "+OK " leads the capture, unless it is empty.
+      if (!StartsWithNoCase(status, "+OK \r\n")) {
+        AppendCaptured(capture,
+                       std::string_view(status).substr(std::min<std::size_t>(4, status.size())));
+      }
+      return CaptureBody(capture);
+    }
+    case Reply::kRetr:
+      message_capture_.clear();
+      AppendCaptured(message_capture_, status);
+      return CaptureBody(message_capture_);
+    case Reply::kUidl:
+      list_capture_.clear();
+      // An empty status line ends the reply with nothing captured.
+      if (status == "\r\n" || status.size() < 2 || status.substr(status.size() - 2) != "\r\n") {
+        return true;
+      }
+      return CaptureBody(list_capture_);
+    case Reply::kUser:
+    case Reply::kPass:
+    case Reply::kQuit:
+    case Reply::kDele:
+      return true;
+  }
+  return true;
+}
+
+}  // namespace kitemail

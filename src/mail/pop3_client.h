@@ -1,0 +1,76 @@
+// A POP3 client (RFC 1939) for one mailbox check: log in with USER/PASS or APOP, over a plain
+// connection or TLS, then STAT, UIDL, TOP, DELE, LIST, RETR and QUIT.
+//
+// A multi-line reply comes back from Get as one captured text in which every line ends with a
+// single CR and no LF occurs (a bare LF vanishes); an empty line shows as two CRs. The mailbox
+// check and the junk rules read this form.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "mail/transport.h"
+#include "platform/net_limits.h"
+
+namespace kitemail {
+
+// What Get returns when the command failed.
+inline constexpr char kErrorText[] = "Error";
+
+class Pop3Client {
+ public:
+  enum GetKind { kRetr = 0, kTop = 1, kList = 2, kUidl = 3 };
+
+  // `login_method` is the account's server type: 0 USER/PASS, 2 APOP; any other sends no login
+  // command. Over TLS the login is always USER/PASS.
+  Pop3Client(int login_method, bool ssl, std::unique_ptr<Transport> transport);
+  Pop3Client(int login_method, bool ssl, const NetLimits& limits = kDefaultNetLimits);
+  // Says QUIT when still logged in on an open connection.
+  ~Pop3Client();
+  Pop3Client(const Pop3Client&) = delete;
+  Pop3Client& operator=(const Pop3Client&) = delete;
+
+  // Over TLS, port 110 means 443.
+  bool Login(std::string_view user, std::string_view password, std::string_view server, int port);
+  bool Stat();
+  bool Dele(int n);
+  bool Retr(int n);
+  bool List();
+  bool Uidl();
+  bool Top(int n, int lines);
+  bool Quit();
+  // Runs RETR, TOP, LIST or UIDL (kinds 0-3) and returns its captured text, or "Error".
+  std::string Get(int kind, int n = 0, int lines = 0);
+
+  int GetMessageCount() const { return message_count_; }
+  int mailbox_size() const { return mailbox_size_; }
+  const std::string& last_error() const { return last_error_; }
+  const std::string& timestamp() const { return timestamp_; }
+  bool logged_in() const { return logged_in_; }
+
+ private:
+  enum class Reply { kGreeting, kUser, kPass, kQuit, kDele, kStat, kList, kUidl, kRetr, kTop };
+
+  bool Command(std::string_view line, Reply kind);
+  bool ReadReply(Reply kind);
+  bool ReadLine(std::string& line);
+  bool CaptureBody(std::string& capture);
+  void Fail(std::string_view text) { last_error_ = text; }
+
+  int login_method_;
+  bool ssl_;
+  std::unique_ptr<Transport> transport_;
+  bool connected_ = false;
+  bool logged_in_ = false;
+  int message_count_ = 0;
+  int mailbox_size_ = 0;
+  std::string timestamp_;
+  std::string last_error_;
+  std::string list_capture_;     // LIST and UIDL
+  std::string message_capture_;  // RETR and TOP
+  std::string input_;            // received, not yet consumed
+  std::size_t input_pos_ = 0;
+};
+
+}  // namespace kitemail

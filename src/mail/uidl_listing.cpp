@@ -1,0 +1,27 @@
+#include "mail/uidl_listing.h"
+
+#include "text/cp932.h"
+
+namespace kitemail {
+
+std::vector<std::string> SplitUidlListing(std::string_view listing, int count) {
+  std::vector<std::string> ids;
+  if (count > 0) ids.reserve(static_cast<std::size_t>(count));
+  std::string_view rest = listing;
+  for (int n = 0; n < count; ++n) {
+    const std::size_t space = rest.find(' ');
+    if (space == std::string_view::npos) break;
+    std::string_view id = TrimLeft(rest.substr(space + 1));
+    const std::size_t cr = id.find('\r');
+    if (cr != std::string_view::npos) {
+      rest = TrimLeft(id.substr(cr));
+      id = id.substr(0, cr);
+    } else {
+      rest = {};
+    }
+    ids.emplace_back(TrimRight(id));
+  }
+  return ids;
+}
+
+}  // namespace kitemail
