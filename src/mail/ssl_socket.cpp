@@ -89,8 +89,8 @@ SslError CSslSocket::Handshake(std::string_view host) {
       if (!socket_.WaitReadable(limits_.io_ms)) return kSslSocketError;
     } else if (error == SSL_ERROR_WANT_WRITE) {
       if (!socket_.WaitWritable(limits_.io_ms)) return kSslSocketError;
-    } else if (error == SSL_ERROR_ZERO_RETURN ||
-               (error == SSL_ERROR_SYSCALL && ERR_peek_error() == 0)) {
+    } else if (error == SSL_ERROR_ZERO_RETURN || error == SSL_ERROR_SYSCALL ||
+               ERR_GET_REASON(ERR_peek_error()) == SSL_R_UNEXPECTED_EOF_WHILE_READING) {
       return kSslServerClosedDuringHandshake;
     } else {
       return kSslHandshakeFailed;

@@ -1,0 +1,48 @@
+#include "mail/uidl_listing.h"
+
+#include <gtest/gtest.h>
+
+#include "mail/seen_message_table.h"
+
+namespace kitemail {
+namespace {
+
+using Ids = std::vector<std::string>;
+
+TEST(UidlListing, SplitsTheCapturedListingByPosition) {
+  struct Case {
+    std::string listing;
+    int count;
+    Ids ids;
+  };
+  const Case cases[] = {
+      {"1 a\r2 b\r.\r", 2, {"a", "b"}},
+      {"1 a\r2 b\r3 c\r.\r", 2, {"a", "b"}},                 // at most the STAT count
+      {"1 a\r.\r", 3, {"a"}},                                // the "." line has no space
+      {"7   spaced  \r9 next\r.\r", 2, {"spaced", "next"}},  // numbers skipped, not read
+      {"1 last-without-cr", 3, {"last-without-cr"}},         // no repeats of a final entry
+      {"", 5, {}},
+      {"garbage", 2, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitUidlListing(c.listing, c.count), c.ids) << c.listing;
+}
+
+TEST(SeenMessageTable, ClaimsFreeEntriesInOrderAndSharesAKey) {
+  SeenMessageTable table;
+  SeenEntry* a = table.Find("taro@pop");
+  a->list = {"1"};
+  EXPECT_EQ(table.Find("taro@pop"), a) << "same user and server share one entry";
+  for (int i = 1; i < 8; ++i) ASSERT_NE(table.Find("k" + std::to_string(i)), nullptr);
+  EXPECT_EQ(table.Find("ninth"), nullptr) << "a ninth key takes no other key's memory";
+
+  table.ForgetAllExcept({"k3", "taro@pop"});
+  EXPECT_EQ(table.entries()[0].key, "taro@pop");
+  EXPECT_EQ(table.entries()[0].list, Ids{"1"});
+  EXPECT_EQ(table.entries()[1].key, "k3");
+  SeenEntry* ninth = table.Find("ninth");
+  ASSERT_NE(ninth, nullptr);
+  EXPECT_TRUE(ninth->list.empty());
+}
+
+}  // namespace
+}  // namespace kitemail
