@@ -33,8 +33,9 @@ TEST(Pop3Client, UserPassLoginAndQuitOnTheWire) {
 
 TEST(Pop3Client, ApopSendsTheDigestOfTheGreetingTimestampAndPassword) {
   // The example of RFC 1939.
-  ScriptedPop3Server server(
-      {{{"+OK POP3 server ready <1896.697170952@dbc.mtview.ca.us>\r\n"}}, {{"+OK\r\n"}}});
+  ScriptedPop3Server server({{{"+OK POP3 server ready <1896.697170952@dbc.mtview.ca.us>\r\n"}},
+                             {{"+OK\r\n"}},
+                             {{"+OK\r\n"}}});
   auto client = Client(kServTypeApop);
   ASSERT_TRUE(client->Login("mrose", "tanstaaf", "127.0.0.1", server.port()));
   EXPECT_EQ(client->timestamp(), "<1896.697170952@dbc.mtview.ca.us>");

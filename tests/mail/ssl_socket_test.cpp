@@ -11,9 +11,7 @@
 #include <thread>
 
 #include "mail/revocation_check.h"
-#include "stub/http_file_server.h"
-#include "stub/temp_folder.h"
-#include "stub/test_ca.h"
+#include "stub/test_pki.h"
 #include "stub/tls_test_server.h"
 
 namespace kitemail {
@@ -25,34 +23,33 @@ using test::TlsTestServer;
 
 constexpr NetLimits kQuick{2000, 2000};
 
-struct Pki {
-  test::TempFolder folder;
-  test::HttpFileServer crl_server;
+struct Pki : test::TestPki {
   test::HttpFileServer ocsp_server;
-  test::TestCa ca{folder.path()};
-  IssuedCert valid, other_name, expired, self_signed, revoked, no_revocation_info, ocsp_only,
-      dead_crl;
-  std::string ocsp_good;
+  IssuedCert other_name, expired, self_signed, revoked, no_revocation_info, ocsp_only, dead_crl;
 
   Pki() {
-    const std::string crl = crl_server.url("/ca.crl");
-    const std::vector<std::string> dns = {"localhost"}, ips = {"127.0.0.1", "::1"};
-    valid = ca.Issue({.name = "valid", .dns = dns, .ips = ips, .crl_url = crl});
-    other_name = ca.Issue({.name = "other", .dns = {"mail.example.jp"}, .crl_url = crl});
-    expired =
-        ca.Issue({.name = "expired", .dns = dns, .ips = ips, .crl_url = crl, .expired = true});
-    self_signed = ca.SelfSigned({.name = "selfsigned", .dns = dns, .ips = ips});
-    revoked = ca.Issue({.name = "revoked", .dns = dns, .ips = ips, .crl_url = crl});
-    no_revocation_info = ca.Issue({.name = "norevinfo", .dns = dns, .ips = ips});
-    ocsp_only = ca.Issue(
-        {.name = "ocsponly", .dns = dns, .ips = ips, .ocsp_url = ocsp_server.url("/ocsp")});
-    dead_crl = ca.Issue(
-        {.name = "deadcrl", .dns = dns, .ips = ips, .crl_url = "http://127.0.0.1:1/ca.crl"});
+    CertRequest other = LocalRequest("other");
+    other.dns = {"mail.example.jp"};
+    other.ips = {};
+    other_name = ca.Issue(other);
+    CertRequest old = LocalRequest("expired");
+    old.expired = true;
+    expired = ca.Issue(old);
+    self_signed = ca.SelfSigned(LocalRequest("selfsigned"));
+    revoked = ca.Issue(LocalRequest("revoked"));
+    CertRequest bare = LocalRequest("norevinfo");
+    bare.crl_url.clear();
+    no_revocation_info = ca.Issue(bare);
+    CertRequest ocsp = bare;
+    ocsp.name = "ocsponly";
+    ocsp.ocsp_url = ocsp_server.url("/ocsp");
+    ocsp_only = ca.Issue(ocsp);
+    CertRequest dead = LocalRequest("deadcrl");
+    dead.crl_url = "http://127.0.0.1:1/ca.crl";
+    dead_crl = ca.Issue(dead);
     ca.Revoke(revoked);
-    crl_server.set_body(ca.CrlDer());
-    ocsp_good = ca.OcspResponseDer(ocsp_only);
-    ocsp_server.set_body(ocsp_good);
-    ::setenv("SSL_CERT_FILE", ca.ca_cert().c_str(), 1);
+    PublishCrl();
+    ocsp_server.set_body(ca.OcspResponseDer(ocsp_only));
   }
 };
 
@@ -82,8 +79,8 @@ TEST_F(SslSocketTest, CertificateChecks) {
     unsigned long error;
   };
   const Case cases[] = {
-      {"valid, by address", &pki_->valid, "127.0.0.1", kSslOk},
-      {"valid, by name", &pki_->valid, "localhost", kSslOk},
+      {"valid, by address", &pki_->server, "127.0.0.1", kSslOk},
+      {"valid, by name", &pki_->server, "localhost", kSslOk},
       {"issued for another host", &pki_->other_name, "127.0.0.1", kSslWrongPrincipal},
       {"expired", &pki_->expired, "127.0.0.1", kSslCertExpired},
       {"self-signed", &pki_->self_signed, "127.0.0.1", kSslUntrustedChain},
@@ -104,8 +101,9 @@ TEST_F(SslSocketTest, CertificateChecks) {
 
 TEST_F(SslSocketTest, StapledOcspAnswerIsUsedWhenTheServerSendsOne) {
   // This certificate names no CRL and no responder: only the stapled answer can vouch for it.
-  const IssuedCert stapled =
-      pki_->ca.Issue({.name = "stapled", .dns = {"localhost"}, .ips = {"127.0.0.1"}});
+  CertRequest request = pki_->LocalRequest("stapled");
+  request.crl_url.clear();
+  const IssuedCert stapled = pki_->ca.Issue(request);
   const std::string good = pki_->ca.OcspResponseDer(stapled);
   {
     TlsTestServer server(stapled, Greeting(), good);
@@ -120,7 +118,7 @@ TEST_F(SslSocketTest, StapledOcspAnswerIsUsedWhenTheServerSendsOne) {
 }
 
 TEST_F(SslSocketTest, CrlIsFetchedOnceAndCachedUntilItsNextUpdate) {
-  TlsTestServer server(pki_->valid, Greeting());
+  TlsTestServer server(pki_->server, Greeting());
   const int before = pki_->crl_server.requests();
   for (int i = 0; i < 3; ++i) {
     CSslSocket socket(kQuick);
@@ -130,7 +128,7 @@ TEST_F(SslSocketTest, CrlIsFetchedOnceAndCachedUntilItsNextUpdate) {
 }
 
 TEST_F(SslSocketTest, GreetingThatCameWithTheHandshakeIsTheFirstReceive) {
-  TlsTestServer server(pki_->valid, Greeting());
+  TlsTestServer server(pki_->server, Greeting());
   CSslSocket socket(kQuick);
   ASSERT_EQ(socket.Connect("127.0.0.1", server.port()), 1);
   char buffer[100];
@@ -139,7 +137,7 @@ TEST_F(SslSocketTest, GreetingThatCameWithTheHandshakeIsTheFirstReceive) {
 }
 
 TEST_F(SslSocketTest, ReceiveHandsOutARecordInPiecesAndJoinsRecordsThatCameTogether) {
-  TlsTestServer server(pki_->valid, [](SSL* ssl, int fd) {
+  TlsTestServer server(pki_->server, [](SSL* ssl, int fd) {
     TlsTestServer::Write(ssl, "0123456789");
     char ack[8];
     SSL_read(ssl, ack, sizeof ack);
