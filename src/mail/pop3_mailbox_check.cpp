@@ -1,7 +1,5 @@
 #include "mail/pop3_mailbox_check.h"
 
-#include <unordered_set>
-
 #include "mail/pop3_client.h"
 #include "mail/uidl_listing.h"
 
@@ -40,12 +38,10 @@ int CheckPop3Mailbox(Pop3CheckContext& context, std::string_view user, std::stri
   std::vector<std::string> current;
   if (listing != kErrorText) current = SplitUidlListing(listing, *count);
 
-  const std::unordered_set<std::string_view> previous(entry->list.begin(), entry->list.end());
   const bool judging = context.options.JunkRemovalOn();
   const bool log_only = context.options.DelWhoisTest != 0;
   // Newest first: the highest-numbered messages are fetched and judged first.
-  for (std::size_t i = current.size(); i-- > 0;) {
-    if (previous.count(current[i]) != 0) continue;
+  for (const std::size_t i : NewMessagePositions(current, entry->list)) {
     const int number = static_cast<int>(i) + 1;
     if (!judging) {
       *fresh = 1;

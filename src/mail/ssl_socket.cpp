@@ -34,6 +34,7 @@ void CSslSocket::Release() {
 
 int CSslSocket::Create() {
   Release();
+  IgnoreBrokenPipeSignals();
   context_ = SSL_CTX_new(TLS_client_method());
   if (context_ == nullptr) {
     last_error_ = kSslLibraryError;

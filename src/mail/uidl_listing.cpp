@@ -1,5 +1,7 @@
 #include "mail/uidl_listing.h"
 
+#include <unordered_set>
+
 #include "text/cp932.h"
 
 namespace kitemail {
@@ -22,6 +24,16 @@ std::vector<std::string> SplitUidlListing(std::string_view listing, int count) {
     ids.emplace_back(TrimRight(id));
   }
   return ids;
+}
+
+std::vector<std::size_t> NewMessagePositions(const std::vector<std::string>& current,
+                                             const std::vector<std::string>& previous) {
+  const std::unordered_set<std::string_view> seen(previous.begin(), previous.end());
+  std::vector<std::size_t> positions;
+  for (std::size_t i = current.size(); i-- > 0;) {
+    if (seen.count(current[i]) == 0) positions.push_back(i);
+  }
+  return positions;
 }
 
 }  // namespace kitemail

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <mutex>
 #include <utility>
 
 namespace kitemail {
@@ -171,6 +173,11 @@ void TcpSocket::Close() {
     ::close(fd_);
     fd_ = -1;
   }
+}
+
+void IgnoreBrokenPipeSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
 }
 
 std::string ResolveIpv4(std::string_view host) {

@@ -48,6 +48,11 @@ class TcpSocket {
   int last_error_ = 0;
 };
 
+// Makes a write to a connection the peer has closed fail with EPIPE instead of ending the
+// process. Our own sends ask for that per call; the TLS library's writes cannot, so the TLS
+// channel calls this once.
+void IgnoreBrokenPipeSignals();
+
 // The first IPv4 address of `host` as dotted decimal text, or empty when it does not resolve.
 std::string ResolveIpv4(std::string_view host);
 

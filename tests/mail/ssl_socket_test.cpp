@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -164,6 +165,17 @@ TEST_F(SslSocketTest, ReceiveHandsOutARecordInPiecesAndJoinsRecordsThatCameToget
   EXPECT_EQ(socket.GetLastError(), kSslContextExpired);
   socket.Close();
   EXPECT_EQ(socket.Send("x", 1), 0) << "nothing is sent after Close";
+}
+
+TEST_F(SslSocketTest, WritingToAServerThatHungUpFailsInsteadOfEndingTheProgram) {
+  TlsTestServer server(pki_->server, [](SSL*, int fd) { ::shutdown(fd, SHUT_RDWR); });
+  CSslSocket socket(kQuick);
+  ASSERT_EQ(socket.Connect("127.0.0.1", server.port()), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string block(16384, 'x');
+  int result = 0;
+  for (int i = 0; i < 20 && result >= 0; ++i) result = socket.Send(block.data(), 16384);
+  EXPECT_EQ(result, -1);
 }
 
 TEST_F(SslSocketTest, ServerThatClosesDuringTheHandshake) {

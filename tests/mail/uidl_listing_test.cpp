@@ -27,6 +27,13 @@ TEST(UidlListing, SplitsTheCapturedListingByPosition) {
   for (const Case& c : cases) EXPECT_EQ(SplitUidlListing(c.listing, c.count), c.ids) << c.listing;
 }
 
+TEST(UidlListing, NewMessagesAreThoseNotSeenBeforeNewestFirst) {
+  EXPECT_EQ(NewMessagePositions({"a", "b", "c", "d"}, {"b", "d", "gone"}),
+            (std::vector<std::size_t>{2, 0}));
+  EXPECT_EQ(NewMessagePositions({"a", "b"}, {}), (std::vector<std::size_t>{1, 0}));
+  EXPECT_TRUE(NewMessagePositions({}, {"a"}).empty());
+}
+
 TEST(SeenMessageTable, ClaimsFreeEntriesInOrderAndSharesAKey) {
   SeenMessageTable table;
   SeenEntry* a = table.Find("taro@pop");
