@@ -1,0 +1,198 @@
+#include "junk/junk_filter.h"
+
+#include "junk/junk_log.h"
+#include "junk/shift_jis_decode.h"
+#include "text/cp932.h"
+
+namespace kitemail {
+namespace {
+
+// Log reasons.
+constexpr char kNotJapanese[] = "[\x93\xFA\x96\x7B\x8C\xEA\x88\xC8\x8A\x4F] ";  // [日本語以外]
+constexpr char kForeignServer[] =
+    "[\x93\xFA\x96\x7B\x83\x54\x81\x5B\x83\x6F\x88\xC8\x8A\x4F] Country=";  // [日本サーバ以外]
+constexpr char kInSubject[] = "[Sublect\x82\xC9\x81\x75";                   // [Sublectに「
+constexpr char kInHeader[] = "[\x83\x77\x83\x62\x83\x5F\x82\xC9\x81\x75";  // [ヘッダに「
+constexpr char kByMailer[] = "[\x83\x81\x81\x5B\x83\x89\x81\x5B\x82\xAA\x81\x75";  // [メーラーが「
+constexpr char kInSender[] =
+    "[\x8D\xB7\x82\xB5\x8F\x6F\x82\xB5\x96\xBC\x82\xC9\x81\x75";    // [差し出し名に「
+constexpr char kInBody[] = "[\x96\x7B\x95\xB6\x82\xC9\x81\x75";     // [本文に「
+constexpr char kContains[] = "\x81\x76\x82\xF0\x8A\xDC\x82\xDE] ";  // 」を含む]
+
+// Any of these, in any letter case, anywhere in the message marks it as Japanese.
+constexpr std::string_view kJapaneseLabels[] = {"ISO-2022-JP", "SHIFT_JIS", "UTF-8", "EUC-JP"};
+
+// Position of `needle` when it is found after the first byte; kNotFound otherwise.
+std::size_t FindAfterStart(std::string_view text, std::string_view needle) {
+  const std::size_t at = FindCp932(text, needle);
+  return at == 0 ? kNotFound : at;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The value of the header line `name` (e.g. "\rX-Mailer:") up to its line end, trimmed.
+std::string_view HeaderValue(std::string_view header, std::string_view name) {
+  const std::size_t at = FindAfterStart(header, name);
+  if (at == kNotFound) return {};
+  std::string_view value = header.substr(at + name.size());
+  return Trim(value.substr(0, value.find('\r')));
+}
+
+// The address of the relay that handed the message to the first receiving server, from the
+// first "Received: from " line: the text in brackets, or the host before the first space.
+std::optional<std::string> RelayAddress(std::string_view header) {
+  const std::size_t at = FindAfterStart(header, "Received: from ");
+  if (at == kNotFound) return std::nullopt;
+  std::string_view line = header.substr(at + 15);
+  const std::size_t cr = FindCp932(line, "\r");
+  line = cr == kNotFound ? std::string_view() : line.substr(0, cr);
+
+  if (const std::size_t open = FindAfterStart(line, "["); open != kNotFound) {
+    const std::string_view after = line.substr(open + 1);
+    const std::size_t close = FindAfterStart(after, "]");
+    if (close == kNotFound) return std::nullopt;
+    return std::string(after.substr(0, close));
+  }
+  if (const std::size_t space = FindAfterStart(line, " "); space != kNotFound) {
+    const std::string_view candidate = line.substr(0, space);
+    if (candidate != "unknown") return std::string(candidate);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+JudgedTexts ExtractJudgedTexts(std::string_view message) {
+  JudgedTexts t;
+  const std::size_t blank = FindCp932(message, "\r\r");
+  if (blank != kNotFound && blank > 0) t.header = std::string(message.substr(0, blank));
+
+  if (const std::size_t from = FindAfterStart(message, "\rFrom:"); from != kNotFound) {
+    const std::string_view rest = Trim(message.substr(from + 6));
+    const std::size_t cr = FindAfterStart(rest, "\r");
+    if (cr == kNotFound) {
+      t.sender = std::string(rest);  // the last line of the text: kept undecoded
+    } else {
+      const std::string_view value = rest.substr(0, cr);
+      t.sender_address = std::string(value);
+      t.sender = DecodeToShiftJis(value);
+      const std::size_t open = FindAfterStart(value, "<");
+      const std::size_t close = FindAfterStart(value, ">");
+      if (open != kNotFound && close != kNotFound) {
+        t.sender_address = close < open
+                               ? std::string()
+                               : std::string(Trim(value.substr(open + 1, close - open - 1)));
+      }
+    }
+  }
+
+  if (const std::size_t subject = FindCp932(message, "\rSubject:"); subject != kNotFound) {
+    const std::string_view rest = message.substr(subject + 9);
+    std::size_t end = FindCp932(rest, "\rFrom");
+    if (end == kNotFound) end = FindCp932(rest, "\r");
+    t.subject = end == kNotFound ? std::string(rest) : DecodeToShiftJis(rest.substr(0, end));
+  }
+
+  if (blank != kNotFound) t.body = DecodeToShiftJis(message.substr(blank + 2));
+  // Beyond the original rules: the mailer category reads the X-Mailer header, so that a deny
+  // entry like "m::BulkMailer" has something to match.
+  t.mailer = DecodeToShiftJis(HeaderValue(t.header, "\rX-Mailer:"));
+  return t;
+}
+
+std::optional<std::string> MatchDenyEntry(std::string_view entry, const JudgedTexts& t) {
+  enum class Match { kHead, kTail, kAnywhere };
+  Match match;
+  std::size_t marker = FindAfterStart(entry, ":l:");
+  std::size_t marker_length = 3;
+  if (marker != kNotFound) {
+    match = Match::kHead;
+  } else if ((marker = FindAfterStart(entry, ":t:")) != kNotFound) {
+    match = Match::kTail;
+  } else if ((marker = FindCp932(entry, "::")) != kNotFound) {
+    match = Match::kAnywhere;
+    marker_length = 2;
+  } else {
+    // A bare word is looked for in the subject.
+    if (!ContainsCp932(t.subject, entry)) return std::nullopt;
+    return kInSubject + std::string(entry) + kContains;
+  }
+
+  const std::string_view category = entry.substr(0, marker);
+  const std::string_view keyword = entry.substr(marker + marker_length);
+  const std::string* target = nullptr;
+  const char* prefix = nullptr;
+  if (category == "s" || category == "S") {
+    target = &t.subject, prefix = kInSubject;
+  } else if (category == "h" || category == "H") {
+    target = &t.header, prefix = kInHeader;
+  } else if (category == "m" || category == "M") {
+    target = &t.mailer, prefix = kByMailer;
+  } else if (category == "f" || category == "F") {
+    target = match == Match::kAnywhere ? &t.sender : &t.sender_address, prefix = kInSender;
+  } else if (category == "b" || category == "B") {
+    target = &t.body, prefix = kInBody;
+  } else {
+    return std::nullopt;  // not a category: the entry is skipped, not read as a bare word
+  }
+  const bool matched = match == Match::kHead   ? StartsWith(*target, keyword)
+                       : match == Match::kTail ? EndsWith(*target, keyword)
+                                               : ContainsCp932(*target, keyword);
+  if (!matched) return std::nullopt;
+  return prefix + std::string(keyword) + kContains;
+}
+
+JunkFilter::JunkFilter(const GlobalOptions& options, const WordLists& lists,
+                       CountryLookup* countries, const Clock& clock,
+                       std::filesystem::path app_folder)
+    : options_(options),
+      lists_(lists),
+      countries_(countries),
+      clock_(clock),
+      app_folder_(std::move(app_folder)) {}
+
+// The rules run in a fixed order and only the first that fires gives the reason; whois is not
+// asked when the language rule already fired.
+JunkVerdict JunkFilter::JudgeMessage(std::string_view message) {
+  const std::string stamp = JunkLogTimeStamp(clock_.Local());
+  const JudgedTexts t = ExtractJudgedTexts(message);
+  std::optional<std::string> reason;
+
+  if (options_.DelJunkMsg) {
+    const std::string upper = UpperAscii(message);
+    bool japanese = false;
+    for (std::string_view label : kJapaneseLabels)
+      japanese = japanese || ContainsCp932(upper, label);
+    if (!japanese) reason = kNotJapanese;
+  }
+
+  if (!reason && options_.DelWhoisUse && countries_ != nullptr) {
+    if (const std::optional<std::string> address = RelayAddress(t.header)) {
+      const std::optional<std::string> country = countries_->LookupCountry(*address);
+      if (country && !ContainsCp932(*country, "JP")) reason = kForeignServer + *country;
+    }
+  }
+
+  if (!reason && options_.DelKeywordMsg && lists_.deny) {
+    for (const std::string& entry : *lists_.deny) {
+      if ((reason = MatchDenyEntry(entry, t))) break;
+    }
+  }
+
+  if (!reason) return kKeep;
+  if (lists_.allow) {
+    for (const std::string& entry : *lists_.allow) {
+      if (ContainsCp932(t.sender, entry)) return kKeep;  // a friend: kept, nothing logged
+    }
+  }
+  AppendJunkLog(app_folder_, stamp + *reason + t.subject + " from:" + t.sender + "\n");
+  return kJunk;
+}
+
+}  // namespace kitemail

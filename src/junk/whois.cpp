@@ -1,0 +1,161 @@
+#include "junk/whois.h"
+
+#include "platform/files.h"
+#include "platform/tcp_socket.h"
+#include "text/cp932.h"
+
+namespace kitemail {
+namespace {
+
+// Whois answers are small; a server that never stops talking is cut off here.
+constexpr std::size_t kMaxAnswer = 1 << 20;
+// An answer this long or shorter is not taken as the registry's real answer.
+constexpr std::size_t kShortAnswer = 300;
+
+std::optional<std::pair<std::string, int>> ParseHostPort(std::string_view line) {
+  line = Trim(line);
+  if (line.empty()) return std::nullopt;
+  std::string host;
+  std::string_view rest;
+  if (line.front() == '[') {
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    host = std::string(line.substr(1, close - 1));
+    rest = line.substr(close + 1);
+  } else {
+    const std::size_t colon = line.find(':');
+    host = std::string(line.substr(0, colon));
+    rest = colon == std::string_view::npos ? std::string_view() : line.substr(colon);
+  }
+  int port = kWhoisPort;
+  if (!rest.empty()) {
+    if (rest.front() != ':' || rest.size() == 1) return std::nullopt;
+    port = 0;
+    for (char c : rest.substr(1)) {
+      if (c < '0' || c > '9' || port > 65535) return std::nullopt;
+      port = port * 10 + (c - '0');
+    }
+    if (port <= 0 || port > 65535) return std::nullopt;
+  }
+  if (host.empty()) return std::nullopt;
+  return std::make_pair(host, port);
+}
+
+}  // namespace
+
+void WhoisClient::SetServer(std::string_view host, int port) {
+  address_.clear();
+  name_ = std::string(host);
+  port_ = port;
+  address_ = ResolveHost(name_);
+}
+
+std::string WhoisClient::ResolveHost(std::string_view name) const {
+  return ResolveIpv4(name);
+}
+
+std::string WhoisClient::Query(std::string_view text) const {
+  if (text.size() > kMaxWhoisQuery || address_.empty()) return {};
+  TcpSocket socket(limits_);
+  if (!socket.Connect(address_, port_)) return {};
+  const std::string request = std::string(text) + " \r\n";
+  if (socket.Send(request.data(), request.size()) < 0) return {};
+  std::string answer;
+  char buffer[4096];
+  for (;;) {
+    const long n = socket.Receive(buffer, sizeof buffer);
+    if (n <= 0) break;  // closed, failed or timed out: what came is the answer
+    answer.append(buffer, static_cast<std::size_t>(n));
+    if (answer.size() > kMaxAnswer) break;
+  }
+  return answer;
+}
+
+std::vector<WhoisRegistry> DefaultWhoisRegistries() {
+  return {
+      {"APNIC", "whois.apnic.net", kWhoisPort, "Not allocated by APNIC"},
+      {"ARIN", "whois.arin.net", kWhoisPort, "not registered in the ARIN"},
+      {"RIPE NCC", "whois.ripe.net", kWhoisPort, "not be in the RIPE"},
+      {"LACNIC", "whois.lacnic.net", kWhoisPort, "Not allocated"},
+      {"AFRINIC", "whois.afrinic.net", kWhoisPort, "Not allocated"},
+  };
+}
+
+std::vector<WhoisRegistry> LoadWhoisRegistries(const std::filesystem::path& app_folder) {
+  std::vector<WhoisRegistry> registries = DefaultWhoisRegistries();
+  const FileContent content = ReadWholeFile(app_folder / kWhoisConfigPath);
+  if (content.status != ReadStatus::kOk) return registries;
+  std::size_t position = 0;
+  std::string_view rest = content.bytes;
+  while (!rest.empty() && position < registries.size()) {
+    const std::size_t lf = rest.find('\n');
+    const std::string_view line = rest.substr(0, lf);
+    rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+    if (Trim(line).empty() || Trim(line).front() == '#') continue;
+    if (const auto host_port = ParseHostPort(line)) {
+      registries[position].host = host_port->first;
+      registries[position].port = host_port->second;
+    }
+    ++position;  // a malformed line keeps that registry's default host
+  }
+  return registries;
+}
+
+namespace {
+
+struct WalkResult {
+  std::optional<std::string> country;
+  bool answered = false;  // some registry sent a non-empty answer
+};
+
+WalkResult WalkRegistries(std::string_view address, const std::vector<WhoisRegistry>& registries,
+                          const NetLimits& limits) {
+  WhoisClient client(limits);
+  WalkResult result;
+  std::string answer;
+  for (const WhoisRegistry& registry : registries) {
+    client.SetServer(registry.host, registry.port);
+    answer = client.Query(address);
+    const std::size_t no_match = FindCp932(answer, "%% No match for");
+    if (no_match != kNotFound && no_match > 0) {
+      // A host name the registry does not know: ask again by its address.
+      answer = client.Query(client.ResolveHost(address));
+    }
+    result.answered = result.answered || !answer.empty();
+    if (ContainsCp932(answer, registry.not_found)) continue;
+    if (answer.size() > kShortAnswer) break;
+  }
+  // The last answer is used, also when every registry was asked.
+  const std::string upper = UpperAscii(answer);
+  const std::size_t at = FindCp932(upper, "COUNTRY:");
+  if (at == kNotFound || at == 0) return result;
+  const std::string_view rest = std::string_view(upper).substr(at + 8);
+  const std::size_t lf = rest.find('\n');
+  result.country = lf == std::string_view::npos ? std::string()  // found, but empty
+                                                : std::string(Trim(rest.substr(0, lf)));
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> LookupCountry(std::string_view address,
+                                         const std::vector<WhoisRegistry>& registries,
+                                         const NetLimits& limits) {
+  return WalkRegistries(address, registries, limits).country;
+}
+
+std::optional<std::string> WhoisCountryLookup::LookupCountry(std::string_view address) {
+  {
+    std::lock_guard lock(mutex_);
+    const auto it = cache_.find(address);
+    if (it != cache_.end()) return it->second;
+  }
+  const WalkResult result = WalkRegistries(address, registries_, limits_);
+  if (result.answered) {
+    std::lock_guard lock(mutex_);
+    cache_.emplace(std::string(address), result.country);
+  }
+  return result.country;
+}
+
+}  // namespace kitemail
