@@ -106,46 +106,87 @@ JudgedTexts ExtractJudgedTexts(std::string_view message) {
   return t;
 }
 
-std::optional<std::string> MatchDenyEntry(std::string_view entry, const JudgedTexts& t) {
-  enum class Match { kHead, kTail, kAnywhere };
-  Match match;
+DenyRule ParseDenyEntry(std::string_view entry) {
+  using Match = DenyRule::Match;
+  using Target = DenyRule::Target;
+  DenyRule rule;
   std::size_t marker = FindAfterStart(entry, ":l:");
   std::size_t marker_length = 3;
   if (marker != kNotFound) {
-    match = Match::kHead;
+    rule.match = Match::kHead;
   } else if ((marker = FindAfterStart(entry, ":t:")) != kNotFound) {
-    match = Match::kTail;
+    rule.match = Match::kTail;
   } else if ((marker = FindCp932(entry, "::")) != kNotFound) {
-    match = Match::kAnywhere;
+    rule.match = Match::kAnywhere;
     marker_length = 2;
   } else {
     // A bare word is looked for in the subject.
-    if (!ContainsCp932(t.subject, entry)) return std::nullopt;
-    return kInSubject + std::string(entry) + kContains;
+    rule.match = Match::kAnywhere;
+    rule.keyword = std::string(entry);
+    rule.prefix = kInSubject;
+    return rule;
   }
 
   const std::string_view category = entry.substr(0, marker);
-  const std::string_view keyword = entry.substr(marker + marker_length);
-  const std::string* target = nullptr;
-  const char* prefix = nullptr;
+  rule.keyword = std::string(entry.substr(marker + marker_length));
   if (category == "s" || category == "S") {
-    target = &t.subject, prefix = kInSubject;
+    rule.target = Target::kSubject, rule.prefix = kInSubject;
   } else if (category == "h" || category == "H") {
-    target = &t.header, prefix = kInHeader;
+    rule.target = Target::kHeader, rule.prefix = kInHeader;
   } else if (category == "m" || category == "M") {
-    target = &t.mailer, prefix = kByMailer;
+    rule.target = Target::kMailer, rule.prefix = kByMailer;
   } else if (category == "f" || category == "F") {
-    target = match == Match::kAnywhere ? &t.sender : &t.sender_address, prefix = kInSender;
+    // The display name counts for "contains"; the address for "begins" and "ends with".
+    rule.target = rule.match == Match::kAnywhere ? Target::kSender : Target::kSenderAddress;
+    rule.prefix = kInSender;
   } else if (category == "b" || category == "B") {
-    target = &t.body, prefix = kInBody;
+    rule.target = Target::kBody, rule.prefix = kInBody;
   } else {
-    return std::nullopt;  // not a category: the entry is skipped, not read as a bare word
+    rule.match = Match::kNever;  // not a category: skipped, not read as a bare word
   }
-  const bool matched = match == Match::kHead   ? StartsWith(*target, keyword)
-                       : match == Match::kTail ? EndsWith(*target, keyword)
-                                               : ContainsCp932(*target, keyword);
+  return rule;
+}
+
+std::optional<std::string> MatchDenyRule(const DenyRule& rule, DenyTargets& t) {
+  using Match = DenyRule::Match;
+  using Target = DenyRule::Target;
+  Cp932Text* target = nullptr;
+  switch (rule.target) {
+    case Target::kSubject:
+      target = &t.subject;
+      break;
+    case Target::kHeader:
+      target = &t.header;
+      break;
+    case Target::kMailer:
+      target = &t.mailer;
+      break;
+    case Target::kSender:
+      target = &t.sender;
+      break;
+    case Target::kSenderAddress:
+      target = &t.sender_address;
+      break;
+    case Target::kBody:
+      target = &t.body;
+      break;
+  }
+  bool matched = false;
+  switch (rule.match) {
+    case Match::kHead:
+      matched = StartsWith(target->text(), rule.keyword);
+      break;
+    case Match::kTail:
+      matched = EndsWith(target->text(), rule.keyword);
+      break;
+    case Match::kAnywhere:
+      matched = target->Contains(rule.keyword);
+      break;
+    case Match::kNever:
+      break;
+  }
   if (!matched) return std::nullopt;
-  return prefix + std::string(keyword) + kContains;
+  return rule.prefix + rule.keyword + kContains;
 }
 
 JunkFilter::JunkFilter(const GlobalOptions& options, const WordLists& lists,
@@ -157,6 +198,19 @@ JunkFilter::JunkFilter(const GlobalOptions& options, const WordLists& lists,
       clock_(clock),
       app_folder_(std::move(app_folder)) {}
 
+JunkFilter::DenyRules JunkFilter::CurrentDenyRules() {
+  std::lock_guard lock(rules_mutex_);
+  const std::vector<std::string> none;
+  const std::vector<std::string>& entries = lists_.deny ? *lists_.deny : none;
+  if (!rules_ || entries != rules_source_) {
+    rules_source_ = entries;
+    auto rules = std::make_shared<std::vector<DenyRule>>();
+    for (const std::string& entry : rules_source_) rules->push_back(ParseDenyEntry(entry));
+    rules_ = std::move(rules);
+  }
+  return rules_;
+}
+
 // The rules run in a fixed order and only the first that fires gives the reason; whois is not
 // asked when the language rule already fired.
 JunkVerdict JunkFilter::JudgeMessage(std::string_view message) {
@@ -165,10 +219,10 @@ JunkVerdict JunkFilter::JudgeMessage(std::string_view message) {
   std::optional<std::string> reason;
 
   if (options_.DelJunkMsg) {
-    const std::string upper = UpperAscii(message);
     bool japanese = false;
-    for (std::string_view label : kJapaneseLabels)
-      japanese = japanese || ContainsCp932(upper, label);
+    for (std::string_view label : kJapaneseLabels) {
+      japanese = japanese || ContainsNoCase(message, label);
+    }
     if (!japanese) reason = kNotJapanese;
   }
 
@@ -180,8 +234,10 @@ JunkVerdict JunkFilter::JudgeMessage(std::string_view message) {
   }
 
   if (!reason && options_.DelKeywordMsg && lists_.deny) {
-    for (const std::string& entry : *lists_.deny) {
-      if ((reason = MatchDenyEntry(entry, t))) break;
+    DenyTargets targets(t);
+    const DenyRules rules = CurrentDenyRules();
+    for (const DenyRule& rule : *rules) {
+      if ((reason = MatchDenyRule(rule, targets))) break;
     }
   }
 

@@ -4,14 +4,19 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "junk/whois.h"
 #include "mail/message_judge.h"
 #include "platform/clock.h"
 #include "settings/account_settings.h"
 #include "settings/word_lists.h"
+#include "text/cp932.h"
 
 namespace kitemail {
 
@@ -28,10 +33,39 @@ struct JudgedTexts {
 // The working texts of `message` (the captured TOP text: lines end in CR, no LF).
 JudgedTexts ExtractJudgedTexts(std::string_view message);
 
+// The targets of the deny entries, indexed for the many searches of one judgement.
+struct DenyTargets {
+  explicit DenyTargets(const JudgedTexts& t)
+      : subject(t.subject),
+        header(t.header),
+        mailer(t.mailer),
+        sender(t.sender),
+        sender_address(t.sender_address),
+        body(t.body) {}
+  Cp932Text subject, header, mailer, sender, sender_address, body;
+};
+
+// A deny entry read once: what it looks at, how, and for which keyword.
+struct DenyRule {
+  enum class Match { kHead, kTail, kAnywhere, kNever };
+  enum class Target { kSubject, kHeader, kMailer, kSender, kSenderAddress, kBody };
+  Match match = Match::kNever;
+  Target target = Target::kSubject;
+  std::string keyword;
+  const char* prefix = "";  // of the log reason
+};
+
+// "word" (the subject contains it), or a category letter, a marker ("::" contains, ":l:" begins
+// with, ":t:" ends with) and a keyword. An entry with another category never matches.
+DenyRule ParseDenyEntry(std::string_view entry);
+
+// The log reason (without the time stamp) when `rule` matches.
+std::optional<std::string> MatchDenyRule(const DenyRule& rule, DenyTargets& targets);
+
 class JunkFilter : public MessageJudge {
  public:
   // `options` and `lists` are read at every judgement and must outlive the filter; `countries`
-  // may be null when the whois rule is never switched on.
+  // may be null when the whois rule is never switched on. Judgements may run in parallel.
   JunkFilter(const GlobalOptions& options, const WordLists& lists, CountryLookup* countries,
              const Clock& clock, std::filesystem::path app_folder);
 
@@ -39,14 +73,18 @@ class JunkFilter : public MessageJudge {
   JunkVerdict JudgeMessage(std::string_view message) override;
 
  private:
+  using DenyRules = std::shared_ptr<const std::vector<DenyRule>>;
+  // The deny list read into rules; read again only if its content changed.
+  DenyRules CurrentDenyRules();
+
   const GlobalOptions& options_;
   const WordLists& lists_;
   CountryLookup* countries_;
   const Clock& clock_;
   std::filesystem::path app_folder_;
+  std::mutex rules_mutex_;
+  std::vector<std::string> rules_source_;
+  DenyRules rules_;
 };
-
-// Whether a deny entry matches, and the log reason it gives (without the time stamp).
-std::optional<std::string> MatchDenyEntry(std::string_view entry, const JudgedTexts& texts);
 
 }  // namespace kitemail

@@ -8,7 +8,7 @@ namespace {
 constexpr char kEsc = 0x1B;
 
 // One JIS X 0208 pair to Shift_JIS, sums taken modulo 256.
-void AppendShiftJisPair(std::string& out, unsigned j1, unsigned j2) {
+void ShiftJisPair(unsigned j1, unsigned j2, char* out) {
   unsigned s1, s2;
   if (j1 % 2 == 1) {
     s1 = j1 / 2 + (j1 < 95 ? 113 : 177);
@@ -17,8 +17,8 @@ void AppendShiftJisPair(std::string& out, unsigned j1, unsigned j2) {
     s1 = j1 / 2 + (j1 <= 95 ? 112 : 176);
     s2 = j2 + 126;
   }
-  out.push_back(static_cast<char>(s1 & 0xFF));
-  out.push_back(static_cast<char>(s2 & 0xFF));
+  out[0] = static_cast<char>(s1 & 0xFF);
+  out[1] = static_cast<char>(s2 & 0xFF);
 }
 
 enum class Mode { kSingleByte, kDoubleByte, kKatakana };
@@ -27,8 +27,8 @@ enum class Mode { kSingleByte, kDoubleByte, kKatakana };
 
 std::string JisToShiftJis(std::string_view text) {
   if (text.find(kEsc) == std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
+  std::string out(text.size(), '\0');  // the result is never longer than the input
+  std::size_t w = 0;
   Mode mode = Mode::kSingleByte;
   bool run_cut = false;  // a zero byte came out of this run: the rest of it is dropped
   std::size_t i = 0;
@@ -48,11 +48,17 @@ std::string JisToShiftJis(std::string_view text) {
       i += 3;
       continue;
     }
+    if (mode == Mode::kSingleByte) {  // copy up to the next escape at once
+      std::size_t end = text.find(kEsc, i);
+      if (end == std::string_view::npos) end = text.size();
+      text.copy(out.data() + w, end - i, i);
+      w += end - i;
+      i = end;
+      continue;
+    }
     if (mode == Mode::kDoubleByte) {
       if (c == '\r' || c == '\n') {  // a line never continues a run: the sender forgot to close it
         mode = Mode::kSingleByte;
-        out.push_back(c);
-        ++i;
         continue;
       }
       const auto j1 = static_cast<unsigned char>(c);
@@ -61,24 +67,21 @@ std::string JisToShiftJis(std::string_view text) {
       const unsigned j2 = paired ? static_cast<unsigned char>(text[i + 1]) : 0;  // odd byte: 0
       i += paired ? 2 : 1;
       if (run_cut) continue;
-      const std::size_t before = out.size();
-      AppendShiftJisPair(out, j1, j2);
-      for (std::size_t k = before; k < out.size(); ++k) {
-        if (out[k] == '\0') {
-          out.resize(k);
-          run_cut = true;
-          break;
-        }
+      ShiftJisPair(j1, j2, out.data() + w);
+      if (out[w] == '\0') {
+        run_cut = true;
+      } else if (out[w + 1] == '\0') {
+        run_cut = true;
+        w += 1;
+      } else {
+        w += 2;
       }
       continue;
     }
-    if (mode == Mode::kKatakana && c >= 0x21 && c <= 0x5F) {
-      out.push_back(static_cast<char>(c + 0x80));
-    } else {
-      out.push_back(c);
-    }
+    out[w++] = c >= 0x21 && c <= 0x5F ? static_cast<char>(c + 0x80) : c;  // half-width katakana
     ++i;
   }
+  out.resize(w);
   return out;
 }
 

@@ -5,7 +5,9 @@
 // double-byte character ('ア' is 0x83 0x41) is never mistaken for a character of its own.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,10 +34,37 @@ inline bool ContainsCp932(std::string_view text, std::string_view needle) {
   return FindCp932(text, needle) != kNotFound;
 }
 
+// A text searched many times, as by a long deny list. Where its characters start, and which bytes
+// and pairs of adjacent bytes occur in it, are worked out once: a needle with a pair the text
+// lacks cannot occur, so most searches for absent words end at a table lookup.
+class Cp932Text {
+ public:
+  explicit Cp932Text(std::string_view text) : text_(text) {}
+  std::string_view text() const { return text_; }
+  // Not for concurrent use: the first search builds the index.
+  std::size_t Find(std::string_view needle);
+  bool Contains(std::string_view needle) { return Find(needle) != kNotFound; }
+
+ private:
+  void BuildIndex();
+  bool HasByte(unsigned char b) const { return bytes_[b >> 6] >> (b & 63) & 1; }
+  bool HasPair(unsigned pair) const { return pairs_[pair >> 6] >> (pair & 63) & 1; }
+
+  std::string_view text_;
+  bool indexed_ = false;
+  std::basic_string<bool> starts_;  // starts_[i]: a character starts at byte i
+  std::array<std::uint64_t, 256 / 64> bytes_{};
+  std::array<std::uint64_t, 65536 / 64> pairs_{};
+};
+
 // White space removed from both ends, from the start only or from the end only.
 std::string_view Trim(std::string_view text);
 std::string_view TrimLeft(std::string_view text);
 std::string_view TrimRight(std::string_view text);
+
+// Whether `text`, upper-cased, contains `upper_needle` (given in upper case) at a character
+// boundary; the same as ContainsCp932(UpperAscii(text), upper_needle), without the copy.
+bool ContainsNoCase(std::string_view text, std::string_view upper_needle);
 
 // Upper-cases the ASCII letters a-z only; every other character stays, and so does the trail
 // byte of a double-byte character even where it falls in the range of 'a' to 'z'.

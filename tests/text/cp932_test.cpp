@@ -33,7 +33,22 @@ TEST(Cp932Find, MatchesStartOnlyOnCharacterBoundaries) {
   };
   for (const FindCase& c : cases) {
     EXPECT_EQ(FindCp932(c.text, c.needle), c.expected) << c.why;
+    Cp932Text indexed(c.text);
+    EXPECT_EQ(indexed.Find(c.needle), c.expected) << "indexed: " << c.why;
   }
+}
+
+TEST(Cp932Find, CaseInsensitiveSearchAgreesWithUpperCasingFirst) {
+  const std::string text = "Content-Type: text/plain; charset=\"iso-2022-jp\"\r" + Sjis("ヂ") + "z";
+  for (const char* needle : {"ISO-2022-JP", "UTF-8", "CHARSET=", "Z", "\x83\x61"}) {
+    EXPECT_EQ(ContainsNoCase(text, needle), ContainsCp932(UpperAscii(text), needle)) << needle;
+  }
+  EXPECT_FALSE(ContainsNoCase(Sjis("ヂ"), "A")) << "the trail byte of ヂ is 'a'";
+  EXPECT_FALSE(
+      ContainsNoCase("U\xEF\x61"
+                     "a",
+                     "\xEF\x41"))
+      << "nor is it folded inside a match";
 }
 
 TEST(Cp932Find, SearchesFromAnOffset) {
