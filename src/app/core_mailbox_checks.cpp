@@ -6,10 +6,12 @@
 
 namespace kitemail {
 
-CoreMailboxChecks::CoreMailboxChecks(const GlobalOptions& options, MessageJudge* judge,
+CoreMailboxChecks::CoreMailboxChecks(const GlobalOptions& options, MessageJudge* pop3_judge,
+                                     FetchedMessageJudge* httpmail_judge, const Clock& clock,
                                      NetLimits limits)
     : options_(options),
-      judge_(judge),
+      judge_(pop3_judge),
+      httpmail_clients_(clock, limits, httpmail_judge),
       make_transport_([limits](bool ssl) { return MakeSocketTransport(ssl, limits); }) {}
 
 Pop3CheckContext CoreMailboxChecks::Context() {
@@ -18,10 +20,13 @@ Pop3CheckContext CoreMailboxChecks::Context() {
 
 void CoreMailboxChecks::BeginCycle(const std::vector<AccountSettings>& accounts) {
   std::set<std::string, std::less<>> keys;
+  std::set<std::string, std::less<>> httpmail_users;
   for (const AccountSettings& a : accounts) {
     keys.insert(a.IsPop3Kind() ? Pop3MailboxKey(a.User, a.Server) : a.User);
+    if (a.ServType == kServTypeHttpMail) httpmail_users.insert(a.User);
   }
   seen_.ForgetAllExcept(keys);
+  httpmail_clients_.ForgetAllExcept(httpmail_users);
 }
 
 int CoreMailboxChecks::CheckPop3Mailbox(const AccountSettings& a, int& count, int& fresh) {
@@ -30,13 +35,16 @@ int CoreMailboxChecks::CheckPop3Mailbox(const AccountSettings& a, int& count, in
                                     &count, &fresh);
 }
 
-int CoreMailboxChecks::CheckHttpMailMailbox(const AccountSettings&, int& count, int& fresh) {
-  count = 0;
-  fresh = 0;
-  return -1;  // HTTPMail accounts are not supported yet
+int CoreMailboxChecks::CheckHttpMailMailbox(const AccountSettings& a, int& count, int& fresh) {
+  return kitemail::CheckHttpMailMailbox(httpmail_clients_, seen_, options_, a.User, a.Passwd,
+                                        a.Server, &count, &fresh);
 }
 
 int CoreMailboxChecks::TestConnection(const AccountSettings& a) {
+  if (a.ServType == kServTypeHttpMail) {
+    return kitemail::CheckHttpMailMailbox(httpmail_clients_, seen_, options_, a.User, a.Passwd,
+                                          a.Server, nullptr, nullptr);
+  }
   if (!a.IsPop3Kind()) return -1;
   Pop3CheckContext context = Context();
   return kitemail::CheckPop3Mailbox(context, a.User, a.Passwd, a.Server, a.Port, a.ServType, a.SSL,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/mailbox_checks.h"
+#include "mail/httpmail_mailbox_check.h"
 #include "mail/pop3_mailbox_check.h"
 #include "mail/seen_message_table.h"
 #include "platform/net_limits.h"
@@ -13,8 +14,9 @@ namespace kitemail {
 
 class CoreMailboxChecks : public MailboxChecks {
  public:
-  // `options` must outlive this object; `judge` may be null (no junk rules).
-  CoreMailboxChecks(const GlobalOptions& options, MessageJudge* judge,
+  // `options` and `clock` must outlive this object; the judges may be null (no junk rules).
+  CoreMailboxChecks(const GlobalOptions& options, MessageJudge* pop3_judge,
+                    FetchedMessageJudge* httpmail_judge, const Clock& clock,
                     NetLimits limits = kDefaultNetLimits);
 
   void BeginCycle(const std::vector<AccountSettings>& accounts) override;
@@ -25,6 +27,7 @@ class CoreMailboxChecks : public MailboxChecks {
   int TestConnection(const AccountSettings& account);
 
   SeenMessageTable& seen() { return seen_; }
+  HttpMailClientTable& httpmail_clients() { return httpmail_clients_; }
   void set_transport_factory(TransportFactory factory) { make_transport_ = std::move(factory); }
 
  private:
@@ -33,6 +36,7 @@ class CoreMailboxChecks : public MailboxChecks {
   const GlobalOptions& options_;
   MessageJudge* judge_;
   SeenMessageTable seen_;
+  HttpMailClientTable httpmail_clients_;
   TransportFactory make_transport_;
 };
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "stub/manual_clock.h"
+
 namespace kitemail {
 namespace {
 
 TEST(CoreMailboxChecks, EachCycleForgetsMailboxesThatAreNoLongerConfigured) {
   GlobalOptions options;
-  CoreMailboxChecks checks(options, nullptr);
+  test::ManualClock clock;
+  CoreMailboxChecks checks(options, nullptr, nullptr, clock);
   checks.seen().Find("taro@old.example.jp")->list = {"1"};
   checks.seen().Find("taro@pop.example.jp")->list = {"2"};
   checks.seen().Find("web@example.com")->list = {"http://x/1"};
