@@ -9,6 +9,7 @@ packages=(
   libssl-dev openssl
   clang libclang-rt-14-dev clang-format
   dovecot-core dovecot-pop3d
+  apache2
 )
 
 missing=()
