@@ -29,13 +29,14 @@ void CoreMailboxChecks::BeginCycle(const std::vector<AccountSettings>& accounts)
   httpmail_clients_.ForgetAllExcept(httpmail_users);
 }
 
-int CoreMailboxChecks::CheckPop3Mailbox(const AccountSettings& a, int& count, int& fresh) {
+int CoreMailboxChecks::CheckPop3Mailbox(int, const AccountSettings& a, int& count, int& fresh) {
   Pop3CheckContext context = Context();
   return kitemail::CheckPop3Mailbox(context, a.User, a.Passwd, a.Server, a.Port, a.ServType, a.SSL,
                                     &count, &fresh);
 }
 
-int CoreMailboxChecks::CheckHttpMailMailbox(const AccountSettings& a, int& count, int& fresh) {
+int CoreMailboxChecks::CheckHttpMailMailbox(int, const AccountSettings& a, int& count,
+                                            int& fresh) {
   return kitemail::CheckHttpMailMailbox(httpmail_clients_, seen_, options_, a.User, a.Passwd,
                                         a.Server, &count, &fresh);
 }

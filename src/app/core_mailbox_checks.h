@@ -20,8 +20,10 @@ class CoreMailboxChecks : public MailboxChecks {
                     NetLimits limits = kDefaultNetLimits);
 
   void BeginCycle(const std::vector<AccountSettings>& accounts) override;
-  int CheckPop3Mailbox(const AccountSettings& account, int& count, int& fresh) override;
-  int CheckHttpMailMailbox(const AccountSettings& account, int& count, int& fresh) override;
+  int CheckPop3Mailbox(int number, const AccountSettings& account, int& count,
+                       int& fresh) override;
+  int CheckHttpMailMailbox(int number, const AccountSettings& account, int& count,
+                           int& fresh) override;
 
   // The connection test of the settings window: log in and out only.
   int TestConnection(const AccountSettings& account);

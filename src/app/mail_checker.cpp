@@ -47,6 +47,7 @@ void MailChecker::RunCheckCycle() {
   for (std::size_t i = 0; i < count; ++i) {
     const AccountSettings& account = settings_.accounts[i];
     int& status = mail_stati_[i];
+    last_results_[i] = CheckResult{};
     if (account.Passwd.empty() || account.Server.empty()) {
       status = kStatusError;
       continue;
@@ -54,15 +55,17 @@ void MailChecker::RunCheckCycle() {
     int messages = 0;
     int fresh = 0;
     int result;
+    const int number = static_cast<int>(i);
     if (account.IsPop3Kind()) {
-      result = checks_.CheckPop3Mailbox(account, messages, fresh);
+      result = checks_.CheckPop3Mailbox(number, account, messages, fresh);
     } else if (account.ServType == kServTypeHttpMail) {
-      result = checks_.CheckHttpMailMailbox(account, messages, fresh);
+      result = checks_.CheckHttpMailMailbox(number, account, messages, fresh);
     } else {
       status = kStatusNone;
       continue;
     }
 
+    last_results_[i] = {result, messages, fresh};
     if (result != 0) {
       status = kStatusError;
     } else if (messages <= 0) {

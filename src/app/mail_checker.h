@@ -24,6 +24,13 @@ constexpr int kStatusMail = 1;
 constexpr int kStatusNone = 0;
 constexpr int kStatusError = -1;
 
+// What the last cycle's check of one account reported.
+struct CheckResult {
+  int result = -1;  // 0 ran, -1 failed or not checked
+  int count = 0;
+  int fresh = 0;
+};
+
 class MailChecker {
  public:
   MailChecker(const Clock& clock, MailboxChecks& checks, Ringer& ringer, Tray& tray);
@@ -61,6 +68,8 @@ class MailChecker {
   // One status per configured account, by account number.
   std::span<const int> mail_stati() const;
   int exclusive_owner() const { return exclusive_owner_; }
+  // By account number, from the last cycle.
+  const CheckResult& last_result(int account) const { return last_results_.at(account); }
   const std::string& board_text() const { return board_text_; }
 
  private:
@@ -77,6 +86,7 @@ class MailChecker {
   Settings settings_;
   std::vector<BoardListItem> board_list_ = BuiltInBoardList();
   std::array<int, 16> mail_stati_{};  // m_iMailStati, by account number
+  std::array<CheckResult, kMaxAccounts> last_results_{};
   int exclusive_owner_ = 0;           // account number + 1 of the exclusive ringtone, 0 none
   std::string board_text_;
   TrayAnimation tray_animation_;

@@ -16,8 +16,11 @@ class MailboxChecks {
 
   // Both return 0 when the check ran and -1 when it failed. `count` receives the number of
   // messages waiting, `fresh` 1 when at least one of them is new since the previous check.
-  virtual int CheckPop3Mailbox(const AccountSettings& account, int& count, int& fresh) = 0;
-  virtual int CheckHttpMailMailbox(const AccountSettings& account, int& count, int& fresh) = 0;
+  // `number` is the account's position in the list.
+  virtual int CheckPop3Mailbox(int number, const AccountSettings& account, int& count,
+                               int& fresh) = 0;
+  virtual int CheckHttpMailMailbox(int number, const AccountSettings& account, int& count,
+                                   int& fresh) = 0;
 };
 
 }  // namespace kitemail

@@ -6,6 +6,7 @@
 namespace kitemail {
 
 HttpMailClient* HttpMailClientTable::Find(std::string_view user) {
+  std::lock_guard lock(mutex_);
   for (Entry& entry : entries_) {
     if (entry.user.empty()) {
       entry.user = std::string(user);
@@ -18,6 +19,7 @@ HttpMailClient* HttpMailClientTable::Find(std::string_view user) {
 }
 
 void HttpMailClientTable::ForgetAllExcept(const std::set<std::string, std::less<>>& users) {
+  std::lock_guard lock(mutex_);
   std::array<Entry, kEntries> kept;
   std::size_t n = 0;
   for (Entry& entry : entries_) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ class HttpMailClientTable {
   NetLimits limits_;
   FetchedMessageJudge* judge_;
   std::array<Entry, kEntries> entries_;
+  std::mutex mutex_;
 };
 
 // Returns 0 or -1. With `count` or `fresh` null the call is a connection test: only the folder

@@ -3,6 +3,7 @@
 namespace kitemail {
 
 SeenEntry* SeenMessageTable::Find(std::string_view key) {
+  std::lock_guard lock(mutex_);
   for (SeenEntry& entry : entries_) {
     if (entry.key.empty()) {
       entry.key = key;
@@ -15,6 +16,7 @@ SeenEntry* SeenMessageTable::Find(std::string_view key) {
 }
 
 void SeenMessageTable::ForgetAllExcept(const std::set<std::string, std::less<>>& keys) {
+  std::lock_guard lock(mutex_);
   // Entries stay in order with free ones after the used ones, as Find expects.
   std::array<SeenEntry, kEntries> kept;
   std::size_t n = 0;

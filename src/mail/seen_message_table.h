@@ -1,8 +1,11 @@
 // The mail checks' memory of the previous check of each mailbox: 8 entries of a key and the
-// identifiers (POP3) or message URLs (HTTPMail) seen then. Memory only, empty at start.
+// identifiers (POP3) or message URLs (HTTPMail) seen then. Memory only, empty at start. Finding
+// and freeing entries may happen from checks running side by side; an entry's list belongs to
+// the one check of its mailbox that runs at a time.
 #pragma once
 
 #include <array>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +34,7 @@ class SeenMessageTable {
 
  private:
   std::array<SeenEntry, kEntries> entries_;
+  std::mutex mutex_;
 };
 
 // The key of a POP3 mailbox: user name, "@", server name.

@@ -104,7 +104,7 @@ TEST_F(HttpMailCheckTest, DigestVariantsAndARedirect) {
   };
   for (const Case& c : cases) {
     Start(c.options);
-    seen_ = SeenMessageTable();
+    seen_.ForgetAllExcept({});
     EXPECT_EQ(Check(), 0) << c.why;
     EXPECT_TRUE(server_->errors().empty()) << c.why << ": " << server_->errors().front();
   }

@@ -148,7 +148,7 @@ TEST_F(Pop3EndToEnd, JunkIsDeletedOnlyWhenJudgedJunkAndNotInLogOnlyMode) {
   EXPECT_EQ(dovecot_->MessageCount("taro"), 2) << "log-only mode deletes nothing";
 
   options_.DelWhoisTest = 0;
-  seen_ = SeenMessageTable();  // as after a restart: both are new again
+  seen_.ForgetAllExcept({});  // as after a restart: both are new again
   ASSERT_EQ(Check("taro", "secret"), 0);
   EXPECT_EQ(count_, 2) << "the count is taken before deletion";
   EXPECT_EQ(dovecot_->MessageCount("taro"), 1);

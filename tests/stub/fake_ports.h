@@ -22,10 +22,10 @@ class FakeChecks : public MailboxChecks {
   std::map<std::string, CheckReply> replies;
   std::vector<std::string> calls;  // "pop3:user" or "http:user", in call order
 
-  int CheckPop3Mailbox(const AccountSettings& a, int& count, int& fresh) override {
+  int CheckPop3Mailbox(int, const AccountSettings& a, int& count, int& fresh) override {
     return Answer("pop3:", a, count, fresh);
   }
-  int CheckHttpMailMailbox(const AccountSettings& a, int& count, int& fresh) override {
+  int CheckHttpMailMailbox(int, const AccountSettings& a, int& count, int& fresh) override {
     return Answer("http:", a, count, fresh);
   }
 
