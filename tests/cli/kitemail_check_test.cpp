@@ -1,0 +1,120 @@
+// kitemail-check as a user runs it: arguments, exit statuses, output, the single-instance rule,
+// stopping by signal, and two cycles against a real Dovecot with junk filtering on.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "cli/check_options.h"
+#include "settings/settings_file.h"
+#include "stub/cp932_text.h"
+#include "stub/dovecot_server.h"
+#include "stub/message_corpus.h"
+#include "stub/subprocess.h"
+#include "stub/temp_folder.h"
+
+namespace kitemail {
+namespace {
+
+using test::RunProcess;
+
+const std::string kBinary = KITEMAIL_CHECK_BINARY;
+
+TEST(CheckOptions, Parses) {
+  std::string error;
+  const auto options = ParseCheckOptions(
+      {"--folder", "/srv/k", "--settings", "a.ini", "--cycles", "2", "--every", "0"}, error);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->folder, "/srv/k");
+  EXPECT_EQ(options->settings, "a.ini");
+  EXPECT_EQ(options->cycles, 2);
+  EXPECT_EQ(options->every, 0);
+  const std::vector<std::vector<std::string>> bad = {{"--cycles", "0"}, {"--cycles", "x"},
+                                                     {"--every", "-1"}, {"--folder"},
+                                                     {"extra"},         {"--settings", ""}};
+  for (const auto& args : bad) EXPECT_FALSE(ParseCheckOptions(args, error)) << args[0];
+}
+
+TEST(KitemailCheck, BadArgumentsAndUnreadableSettings) {
+  const test::ProcessResult bad = RunProcess({kBinary, "--cycles"});
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_NE(bad.err.find("usage: kitemail-check"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.out, "");
+
+  test::TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "Kitemail.ini");  // not a readable file
+  const test::ProcessResult unreadable =
+      RunProcess({kBinary, "--folder", folder.path(), "--cycles", "1"});
+  EXPECT_EQ(unreadable.exit_code, 2);
+  EXPECT_NE(unreadable.err.find("Kitemail.ini"), std::string::npos) << unreadable.err;
+}
+
+TEST(KitemailCheck, NoSettingsFileMeansNoAccounts) {
+  test::TempFolder folder;
+  const test::ProcessResult r = RunProcess({kBinary, "--folder", folder.path(), "--cycles", "1"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "cycle 1\n" +
+                       test::Sjis("board\tdd00ddアカウントが設定させていません。\n"
+                                  "board\tdd00dd環境設定をおこなって下さい。\n") +
+                       "board\td0dddd\n");
+}
+
+TEST(KitemailCheck, OneInstancePerSettingsFileAndStopsOnSigterm) {
+  test::TempFolder folder;
+  test::Process first({kBinary, "--folder", folder.path(), "--every", "3600"});
+  for (int i = 0; i < 200 && first.Output().find("board") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const test::ProcessResult second = RunProcess({kBinary, "--folder", folder.path()}, 5000);
+  EXPECT_EQ(second.exit_code, 3);
+  EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
+  const test::ProcessResult other =
+      RunProcess({kBinary, "--folder", folder.path(), "--settings", "Other.ini", "--cycles", "1"});
+  EXPECT_EQ(other.exit_code, 0) << "another settings file is another instance";
+
+  const auto start = std::chrono::steady_clock::now();
+  ::kill(first.pid(), SIGTERM);
+  const test::ProcessResult stopped = first.Wait(5000);
+  EXPECT_EQ(stopped.exit_code, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(KitemailCheck, TwoCyclesAgainstDovecotWithJunkFiltering) {
+  if (!test::DovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+  test::DovecotServer dovecot({{"taro", "secret"}}, nullptr);
+  for (const char* name : {"jp_iso2022.eml", "en_spam.eml", "en_friend.eml"}) {
+    dovecot.Deliver("taro", test::CorpusMessage(name));
+  }
+  test::TempFolder folder;
+  folder.Write("ring.wav", "RIFF");
+  folder.Write("Conf/Allow.txt", "mike@example.org\n");
+  Settings settings;
+  settings.options.DelJunkMsg = 1;
+  AccountSettings account;
+  account.User = "taro";
+  account.Server = "127.0.0.1";
+  account.Port = dovecot.pop3_port();
+  account.Passwd = "secret";
+  account.AudioON = 1;
+  account.Audio = "ring.wav";
+  account.ReplayAudio = 1;
+  settings.accounts = {account};
+  ASSERT_EQ(SaveSettings(settings, folder.path() / "Kitemail.ini"), 0);
+
+  const test::ProcessResult r =
+      RunProcess({kBinary, "--folder", folder.path(), "--cycles", "2", "--every", "0"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // The default board has the scheme "W": the darker colours.
+  const std::string mail_line =
+      "board\t0000aataro@127.0.0.1\nboard\ta020a0" + test::Sjis("にメールが届いています") + "\n";
+  EXPECT_EQ(r.out, "cycle 1\nring 0\n0\t1\t3\t1\ttaro@127.0.0.1\n" + mail_line +
+                       "cycle 2\n0\t1\t2\t0\ttaro@127.0.0.1\n" + mail_line)
+      << "the spam is deleted in cycle 1; cycle 2 finds nothing new and rings no more";
+  EXPECT_EQ(dovecot.MessageCount("taro"), 2);
+  EXPECT_NE(folder.Read("Conf/junklog.txt").find(" Cheap watches"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kitemail
