@@ -29,7 +29,7 @@ work=$(mktemp -d /tmp/kitemail-bench-XXXXXX)
 chmod 755 "$work"
 trap 'dovecot_stop "$work"; rm -rf "$work"' EXIT
 port=$(free_port)
-dovecot_start "$work" "$port"
+dovecot_init "$work" "$port"
 
 # A settings folder per mailbox (password in the oldest stored form, which needs no program).
 setup_box() {
@@ -39,7 +39,8 @@ setup_box() {
   mkdir -p "$work/app$n"
   printf 'Server00=127.0.0.1\r\nPort00=%s\r\nUser00=box%s\r\nPasswd00=xsxexcxrxext\r\n' \
     "$port" "$n" > "$work/app$n/Kitemail.ini"
-  printf 'poll 127.0.0.1 service %s protocol pop3 user "box%s" password "secret"\n' \
+  # sslproto '': the loopback server speaks plain POP3, as for the other two.
+  printf "poll 127.0.0.1 service %s protocol pop3 user \"box%s\" password \"secret\" sslproto ''\n" \
     "$port" "$n" > "$work/fetchmailrc$n"
   chmod 600 "$work/fetchmailrc$n"
 }
@@ -52,9 +53,11 @@ run_ms() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.2f", a/b}'; }
 
+for n in "${sizes[@]}"; do setup_box "$n"; done
+dovecot_start "$work" "$port"
+
 printf '%-9s %10s %12s %10s %10s %10s\n' messages kitemail fetchmail_-c uidl_only k/uidl k/fetchmail
 for n in "${sizes[@]}"; do
-  setup_box "$n"
   "$PYTHON" bench/raw_uidl.py 127.0.0.1 "$port" "box$n" secret >/dev/null  # warm-up: new -> cur
   : > "$work/k.ms"; : > "$work/f.ms"; : > "$work/u.ms"
   for i in 1 2 3 4 5 6 7 8 9; do

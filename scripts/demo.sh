@@ -26,8 +26,9 @@ work=$(mktemp -d /tmp/kitemail-demo-XXXXXX)
 chmod 755 "$work"
 trap 'dovecot_stop "$work"; rm -rf "$work"' EXIT
 port=$(free_port)
-dovecot_start "$work" "$port"
+dovecot_init "$work" "$port"
 dovecot_add_user "$work" demo demo-password
+dovecot_start "$work" "$port"
 corpus=tests/junk/corpus
 dovecot_deliver "$work" demo "$corpus/jp_iso2022.eml" "$corpus/jp_sjis.eml" \
   "$corpus/jp_utf8_ad.eml" "$corpus/en_spam.eml" "$corpus/en_friend.eml" \

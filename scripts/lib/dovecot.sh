@@ -1,6 +1,8 @@
 # Shell functions for a private Dovecot POP3 server on loopback (demo and benchmarks).
-#   dovecot_start WORKDIR PORT      writes the configuration and starts it
-#   dovecot_add_user WORKDIR USER PASSWORD
+#   dovecot_init WORKDIR PORT       writes the configuration and an empty password file
+#   dovecot_add_user WORKDIR USER PASSWORD   (before dovecot_start: Dovecot notices a changed
+#                                             password file only by its time stamp, in seconds)
+#   dovecot_start WORKDIR PORT
 #   dovecot_deliver WORKDIR USER FILE...     (messages with CR LF line ends)
 #   dovecot_deliver_many WORKDIR USER COUNT
 #   dovecot_stop WORKDIR
@@ -67,10 +69,13 @@ PY
   chown -R mail:mail "$1/mail/$2"
 }
 
+dovecot_init() {
+  : > "$1/passwd"
+  dovecot_conf "$1" "$2"
+}
+
 dovecot_start() {
   local work=$1 port=$2
-  : > "$work/passwd"
-  dovecot_conf "$work" "$port"
   dovecot -c "$work/dovecot.conf"
   for _ in $(seq 1 100); do
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
