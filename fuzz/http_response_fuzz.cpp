@@ -1,5 +1,7 @@
 // Any response head and any Set-Cookie value: no crash, no read out of bounds; the client's
 // tables stay within their 64 entries and every Authorization value it then makes is well formed.
+#include "fixed_clock.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -7,18 +9,8 @@
 #include "mail/http_mail_client.h"
 #include "mail/http_response.h"
 
-namespace {
-
-class FixedClock : public kitemail::Clock {
- public:
-  std::int64_t MonotonicMs() const override { return 0; }
-  kitemail::LocalTime Local() const override { return {}; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static FixedClock clock;
+  static kitemail::fuzz::FixedClock clock;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   kitemail::HttpMailClient client(clock, kitemail::kDefaultNetLimits, nullptr);
   client.SetPlace("mail.example.com", "/svcs");

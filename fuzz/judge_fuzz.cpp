@@ -1,5 +1,7 @@
 // Any captured TOP text through the junk rules with every rule on, a small fixed deny and allow
 // list and a country lookup that answers from the text: no crash, a verdict of 0 or -1.
+#include "fixed_clock.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -8,12 +10,6 @@
 #include "junk/junk_filter.h"
 
 namespace {
-
-class FixedClock : public kitemail::Clock {
- public:
-  std::int64_t MonotonicMs() const override { return 0; }
-  kitemail::LocalTime Local() const override { return {}; }
-};
 
 class EchoCountries : public kitemail::CountryLookup {
  public:
@@ -36,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                "b::click", "m:t:Mailer", "x::ignored", "::also", "b::"},
       std::vector<std::string>{"friend@example.jp", "#team"}};
   static EchoCountries countries;
-  static FixedClock clock;
+  static kitemail::fuzz::FixedClock clock;
   static kitemail::JunkFilter filter(options, lists, &countries, clock,
                                      std::filesystem::temp_directory_path() / "kitemail-fuzz");
   // Vary which rules are on from the first byte.

@@ -11,7 +11,8 @@ namespace {
 
 // The accounts that the cycle checks: the others it settles without a check.
 bool IsChecked(const AccountSettings& a) {
-  return !a.Passwd.empty() && !a.Server.empty() && (a.IsPop3Kind() || a.ServType == kServTypeHttpMail);
+  return !a.Passwd.empty() && !a.Server.empty() &&
+         (a.IsPop3Kind() || a.ServType == kServTypeHttpMail);
 }
 
 std::string MemoryKey(const AccountSettings& a) {
@@ -20,7 +21,9 @@ std::string MemoryKey(const AccountSettings& a) {
 
 }  // namespace
 
-ConcurrentMailboxChecks::~ConcurrentMailboxChecks() { Wait(); }
+ConcurrentMailboxChecks::~ConcurrentMailboxChecks() {
+  Wait();
+}
 
 void ConcurrentMailboxChecks::Wait() {
   for (std::future<void>& worker : workers_) worker.wait();

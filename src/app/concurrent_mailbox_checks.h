@@ -20,8 +20,7 @@ class ConcurrentMailboxChecks : public MailboxChecks {
   ~ConcurrentMailboxChecks() override;
 
   void BeginCycle(const std::vector<AccountSettings>& accounts) override;
-  int CheckPop3Mailbox(int number, const AccountSettings& account, int& count,
-                       int& fresh) override;
+  int CheckPop3Mailbox(int number, const AccountSettings& account, int& count, int& fresh) override;
   int CheckHttpMailMailbox(int number, const AccountSettings& account, int& count,
                            int& fresh) override;
 

@@ -35,8 +35,7 @@ int CoreMailboxChecks::CheckPop3Mailbox(int, const AccountSettings& a, int& coun
                                     &count, &fresh);
 }
 
-int CoreMailboxChecks::CheckHttpMailMailbox(int, const AccountSettings& a, int& count,
-                                            int& fresh) {
+int CoreMailboxChecks::CheckHttpMailMailbox(int, const AccountSettings& a, int& count, int& fresh) {
   return kitemail::CheckHttpMailMailbox(httpmail_clients_, seen_, options_, a.User, a.Passwd,
                                         a.Server, &count, &fresh);
 }

@@ -20,8 +20,7 @@ class CoreMailboxChecks : public MailboxChecks {
                     NetLimits limits = kDefaultNetLimits);
 
   void BeginCycle(const std::vector<AccountSettings>& accounts) override;
-  int CheckPop3Mailbox(int number, const AccountSettings& account, int& count,
-                       int& fresh) override;
+  int CheckPop3Mailbox(int number, const AccountSettings& account, int& count, int& fresh) override;
   int CheckHttpMailMailbox(int number, const AccountSettings& account, int& count,
                            int& fresh) override;
 

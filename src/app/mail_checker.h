@@ -87,7 +87,7 @@ class MailChecker {
   std::vector<BoardListItem> board_list_ = BuiltInBoardList();
   std::array<int, 16> mail_stati_{};  // m_iMailStati, by account number
   std::array<CheckResult, kMaxAccounts> last_results_{};
-  int exclusive_owner_ = 0;           // account number + 1 of the exclusive ringtone, 0 none
+  int exclusive_owner_ = 0;  // account number + 1 of the exclusive ringtone, 0 none
   std::string board_text_;
   TrayAnimation tray_animation_;
   TimerTable timers_;

@@ -1,10 +1,6 @@
 #include "junk/charset_conversion.h"
 
-#include <iconv.h>
-
-#include <algorithm>
-#include <cerrno>
-
+#include "text/charset_convert.h"
 #include "text/cp932.h"
 
 namespace kitemail {
@@ -22,19 +18,6 @@ std::size_t CharacterLength(WordCharset charset, unsigned char c) {
   return c >= 0x8E && c != 0xFF ? 2 : 1;  // EUC-JP: double byte, or half-width kana
 }
 
-class Iconv {
- public:
-  explicit Iconv(const char* from) : cd_(iconv_open("CP932", from)) {}
-  ~Iconv() {
-    if (ok()) iconv_close(cd_);
-  }
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t get() const { return cd_; }
-
- private:
-  iconv_t cd_;
-};
-
 }  // namespace
 
 WordCharset ClassifyCharset(std::string_view name) {
@@ -46,30 +29,10 @@ WordCharset ClassifyCharset(std::string_view name) {
 
 std::string ToCp932(std::string_view text, WordCharset charset) {
   if (charset == WordCharset::kRaw) return std::string(text);
-  Iconv iconv_state(charset == WordCharset::kUtf8 ? "UTF-8" : "EUC-JP");
-  if (!iconv_state.ok()) return std::string(text);
-
-  std::string out;
-  out.reserve(text.size());
-  char* in = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  char buffer[1024];
-  while (in_left > 0) {
-    char* dst = buffer;
-    std::size_t out_left = sizeof buffer;
-    const std::size_t r = iconv(iconv_state.get(), &in, &in_left, &dst, &out_left);
-    out.append(buffer, sizeof buffer - out_left);
-    if (r != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) continue;
-    // EILSEQ (no such character in code page 932, or a bad byte) or EINVAL (cut short).
-    const std::size_t skip =
-        std::min(in_left, CharacterLength(charset, static_cast<unsigned char>(*in)));
-    in += skip;
-    in_left -= skip;
-    out.push_back('?');
-    iconv(iconv_state.get(), nullptr, nullptr, nullptr, nullptr);
-  }
-  return out;
+  return ConvertCharset(text, charset == WordCharset::kUtf8 ? "UTF-8" : "EUC-JP", "CP932",
+                        [charset](std::string_view at) {
+                          return CharacterLength(charset, static_cast<unsigned char>(at[0]));
+                        });
 }
 
 }  // namespace kitemail

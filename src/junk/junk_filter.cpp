@@ -1,23 +1,14 @@
 #include "junk/junk_filter.h"
 
 #include "junk/junk_log.h"
+#include "junk/junk_reasons.h"
 #include "junk/shift_jis_decode.h"
 #include "text/cp932.h"
 
 namespace kitemail {
 namespace {
 
-// Log reasons.
-constexpr char kNotJapanese[] = "[\x93\xFA\x96\x7B\x8C\xEA\x88\xC8\x8A\x4F] ";  // [日本語以外]
-constexpr char kForeignServer[] =
-    "[\x93\xFA\x96\x7B\x83\x54\x81\x5B\x83\x6F\x88\xC8\x8A\x4F] Country=";  // [日本サーバ以外]
-constexpr char kInSubject[] = "[Sublect\x82\xC9\x81\x75";                   // [Sublectに「
-constexpr char kInHeader[] = "[\x83\x77\x83\x62\x83\x5F\x82\xC9\x81\x75";  // [ヘッダに「
-constexpr char kByMailer[] = "[\x83\x81\x81\x5B\x83\x89\x81\x5B\x82\xAA\x81\x75";  // [メーラーが「
-constexpr char kInSender[] =
-    "[\x8D\xB7\x82\xB5\x8F\x6F\x82\xB5\x96\xBC\x82\xC9\x81\x75";    // [差し出し名に「
-constexpr char kInBody[] = "[\x96\x7B\x95\xB6\x82\xC9\x81\x75";     // [本文に「
-constexpr char kContains[] = "\x81\x76\x82\xF0\x8A\xDC\x82\xDE] ";  // 」を含む]
+using namespace junk_reason;
 
 // Any of these, in any letter case, anywhere in the message marks it as Japanese.
 constexpr std::string_view kJapaneseLabels[] = {"ISO-2022-JP", "SHIFT_JIS", "UTF-8", "EUC-JP"};
