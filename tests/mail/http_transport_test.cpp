@@ -44,7 +44,7 @@ TEST(HttpResponse, HeadAndChunkedBodies) {
   EXPECT_EQ(head.content_length, 42) << "header names are not case-sensitive";
   EXPECT_EQ(DecodeChunked("5\r\nhello\r\n6;ext=1\r\n world\r\n0\r\n\r\n"), "hello world");
   EXPECT_EQ(DecodeChunked("5\r\nhel"), std::nullopt) << "incomplete";
-  EXPECT_EQ(DecodeChunked(std::string("3\r\na\0b\r\n0\r\n\r\n", 15)), std::string("a\0b", 3));
+  EXPECT_EQ(DecodeChunked(std::string("3\r\na\0b\r\n0\r\n\r\n", 13)), std::string("a\0b", 3));
 }
 
 class HttpMailClientTest : public ::testing::Test {
