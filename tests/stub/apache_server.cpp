@@ -14,6 +14,7 @@
 #include "mail/md5.h"
 #include "platform/tcp_socket.h"
 #include "stub/loopback_listener.h"
+#include "stub/subprocess.h"
 
 namespace kitemail::test {
 namespace {
@@ -84,21 +85,7 @@ ApacheServer::ApacheServer(const std::string& user, const std::string& password,
 }
 
 ApacheServer::~ApacheServer() {
-  std::ifstream pid_file(folder_.path() / "httpd.pid");
-  pid_t pid = 0;
-  if (pid_file >> pid && pid > 0) {
-    ::kill(pid, SIGTERM);
-    for (int i = 0; i < 200 && ::kill(pid, 0) == 0; ++i) {
-      std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-      std::string line;
-      bool zombie = false;
-      while (std::getline(status, line)) {
-        if (line.rfind("State:", 0) == 0) zombie = line.find('Z') != std::string::npos;
-      }
-      if (zombie) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-  }
+  StopDaemon((folder_.path() / "httpd.pid").string());
 }
 
 std::filesystem::path ApacheServer::Document(const std::string& relative) const {

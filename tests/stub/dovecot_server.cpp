@@ -14,6 +14,7 @@
 
 #include "platform/tcp_socket.h"
 #include "stub/loopback_listener.h"
+#include "stub/subprocess.h"
 
 namespace kitemail::test {
 namespace {
@@ -41,17 +42,6 @@ void ChownTree(const std::filesystem::path& root, MailOwner owner) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     ::chown(entry.path().c_str(), owner.uid, owner.gid);
   }
-}
-
-// Gone, or exited and waiting to be reaped by whoever adopted it.
-bool Exited(pid_t pid) {
-  if (::kill(pid, 0) != 0) return true;
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("State:", 0) == 0) return line.find('Z') != std::string::npos;
-  }
-  return true;
 }
 
 bool Listening(int port) {
@@ -148,14 +138,7 @@ DovecotServer::DovecotServer(std::vector<MailUser> users, const IssuedCert* tls)
 }
 
 DovecotServer::~DovecotServer() {
-  std::ifstream pid_file(folder_.path() / "run" / "master.pid");
-  pid_t pid = 0;
-  if (pid_file >> pid && pid > 0) {
-    ::kill(pid, SIGTERM);
-    for (int i = 0; i < 200 && !Exited(pid); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-  }
+  StopDaemon((folder_.path() / "run" / "master.pid").string());
 }
 
 std::filesystem::path DovecotServer::Maildir(const std::string& user) const {

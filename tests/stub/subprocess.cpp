@@ -27,7 +27,27 @@ std::string TempName(const char* what) {
          what;
 }
 
+bool Exited(pid_t pid) {
+  if (::kill(pid, 0) != 0) return true;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("State:", 0) == 0) return line.find('Z') != std::string::npos;
+  }
+  return true;
+}
+
 }  // namespace
+
+void StopDaemon(const std::string& pid_file) {
+  std::ifstream in(pid_file);
+  pid_t pid = 0;
+  if (!(in >> pid) || pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < 200 && !Exited(pid); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+}
 
 Process::Process(const std::vector<std::string>& argv)
     : out_file_(TempName("out")), err_file_(TempName("err")) {

@@ -14,6 +14,10 @@ struct ProcessResult {
   std::string err;
 };
 
+// Stops the daemon whose process id `pid_file` holds (SIGTERM) and waits, at most 5 s, until it
+// has exited. An exited daemon waiting to be reaped by whoever adopted it counts as stopped.
+void StopDaemon(const std::string& pid_file);
+
 // Runs `argv` to its end (at most `timeout_ms`), collecting its output.
 ProcessResult RunProcess(const std::vector<std::string>& argv, int timeout_ms = 60000);
 
