@@ -1,6 +1,7 @@
 #include "junk/whois.h"
 
 #include "platform/files.h"
+#include "platform/host_port.h"
 #include "platform/tcp_socket.h"
 #include "text/cp932.h"
 
@@ -11,35 +12,6 @@ namespace {
 constexpr std::size_t kMaxAnswer = 1 << 20;
 // An answer this long or shorter is not taken as the registry's real answer.
 constexpr std::size_t kShortAnswer = 300;
-
-std::optional<std::pair<std::string, int>> ParseHostPort(std::string_view line) {
-  line = Trim(line);
-  if (line.empty()) return std::nullopt;
-  std::string host;
-  std::string_view rest;
-  if (line.front() == '[') {
-    const std::size_t close = line.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    host = std::string(line.substr(1, close - 1));
-    rest = line.substr(close + 1);
-  } else {
-    const std::size_t colon = line.find(':');
-    host = std::string(line.substr(0, colon));
-    rest = colon == std::string_view::npos ? std::string_view() : line.substr(colon);
-  }
-  int port = kWhoisPort;
-  if (!rest.empty()) {
-    if (rest.front() != ':' || rest.size() == 1) return std::nullopt;
-    port = 0;
-    for (char c : rest.substr(1)) {
-      if (c < '0' || c > '9' || port > 65535) return std::nullopt;
-      port = port * 10 + (c - '0');
-    }
-    if (port <= 0 || port > 65535) return std::nullopt;
-  }
-  if (host.empty()) return std::nullopt;
-  return std::make_pair(host, port);
-}
 
 }  // namespace
 
@@ -92,9 +64,9 @@ std::vector<WhoisRegistry> LoadWhoisRegistries(const std::filesystem::path& app_
     const std::string_view line = rest.substr(0, lf);
     rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
     if (Trim(line).empty() || Trim(line).front() == '#') continue;
-    if (const auto host_port = ParseHostPort(line)) {
-      registries[position].host = host_port->first;
-      registries[position].port = host_port->second;
+    if (const std::optional<HostPort> server = ParseHostPort(line, kWhoisPort)) {
+      registries[position].host = server->host;
+      registries[position].port = server->port;
     }
     ++position;  // a malformed line keeps that registry's default host
   }

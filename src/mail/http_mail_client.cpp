@@ -9,6 +9,7 @@
 #include "mail/http_response.h"
 #include "mail/httpmail_service.h"
 #include "mail/md5.h"
+#include "platform/host_port.h"
 #include "text/cp932.h"
 
 namespace kitemail {
@@ -45,10 +46,6 @@ std::string InboxPropfindBody() {
          "\t\t<D:getcontentlength/>\r\n"
          "\t</D:prop>\r\n"
          "</D:propfind>";
-}
-
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && UpperAscii(a) == UpperAscii(b);
 }
 
 // "host/path" into its host (with any ":port") and its path (with the "/").
@@ -88,23 +85,8 @@ void HttpMailClient::set_credentials(std::string_view user, std::string_view pas
 }
 
 bool HttpMailClient::Open(std::string_view host, TcpSocket& socket) const {
-  // "name", "name:port" or "[v6-address]:port"; without a port, 80.
-  std::string name(host);
-  int port = kHttpPort;
-  const std::size_t bracket = host.rfind(']');
-  const std::size_t colon = host.rfind(':');
-  if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
-    port = 0;
-    for (char c : host.substr(colon + 1)) {
-      if (c < '0' || c > '9' || port > 65535) return false;
-      port = port * 10 + (c - '0');
-    }
-    name = std::string(host.substr(0, colon));
-  }
-  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
-    name = name.substr(1, name.size() - 2);
-  }
-  return port > 0 && port <= 65535 && socket.Connect(name, port);
+  const std::optional<HostPort> server = ParseHostPort(host, kHttpPort);
+  return server && socket.Connect(server->host, server->port);
 }
 
 int HttpMailClient::ParseResponseHeader(std::string_view head) {
@@ -113,13 +95,13 @@ int HttpMailClient::ParseResponseHeader(std::string_view head) {
   if (parsed.status < 0) return -1;
   for (const auto& [name, value] : parsed.headers) {
     // Header names are compared without regard to case, as HTTP defines them.
-    if (SameNameNoCase(name, "Set-Cookie")) {
+    if (EqualsNoCase(name, "Set-Cookie")) {
       StoreCookie(value);
-    } else if (SameNameNoCase(name, "Location")) {
+    } else if (EqualsNoCase(name, "Location")) {
       TakeOverLocation(value);
-    } else if (SameNameNoCase(name, "Content-Length")) {
+    } else if (EqualsNoCase(name, "Content-Length")) {
       content_length_ = parsed.content_length.value_or(0);
-    } else if (SameNameNoCase(name, "WWW-Authenticate")) {
+    } else if (EqualsNoCase(name, "WWW-Authenticate")) {
       // A later challenge overwrites what an earlier one set; a parameter it lacks stays.
       if (const std::optional<DigestChallenge> c = ParseDigestChallenge(value)) {
         if (c->realm) realm_ = *c->realm;

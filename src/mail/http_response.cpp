@@ -5,16 +5,6 @@
 namespace kitemail {
 namespace {
 
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
-    const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::optional<long long> ReadLength(std::string_view value) {
   value = TrimLeft(value);
   long long n = 0;
@@ -53,9 +43,9 @@ HttpHead ParseHttpHead(std::string_view head) {
     const std::string_view name = line.substr(0, colon);
     const std::string_view value = line.substr(colon + 1);
     result.headers.emplace_back(name, value);
-    if (SameNameNoCase(name, "Content-Length")) {
+    if (EqualsNoCase(name, "Content-Length")) {
       result.content_length = ReadLength(value);
-    } else if (SameNameNoCase(name, "Transfer-Encoding")) {
+    } else if (EqualsNoCase(name, "Transfer-Encoding")) {
       result.chunked = ContainsNoCase(value, "CHUNKED");
     }
   }

@@ -1,5 +1,6 @@
 #include "mail/plain_http_fetch.h"
 
+#include "platform/host_port.h"
 #include "platform/tcp_socket.h"
 
 namespace kitemail {
@@ -16,32 +17,10 @@ std::optional<Url> ParseHttpUrl(std::string_view url) {
   if (url.substr(0, kScheme.size()) != kScheme) return std::nullopt;
   url.remove_prefix(kScheme.size());
   const std::size_t slash = url.find('/');
-  std::string_view authority = url.substr(0, slash);
-  Url out;
-  out.path = slash == std::string_view::npos ? "/" : std::string(url.substr(slash));
-  if (!authority.empty() && authority.front() == '[') {  // [IPv6]:port
-    const std::size_t close = authority.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    out.host = std::string(authority.substr(1, close - 1));
-    authority.remove_prefix(close + 1);
-    if (!authority.empty() && authority.front() != ':') return std::nullopt;
-  } else {
-    const std::size_t colon = authority.find(':');
-    out.host = std::string(authority.substr(0, colon));
-    authority = colon == std::string_view::npos ? std::string_view() : authority.substr(colon);
-  }
-  if (!authority.empty()) {
-    authority.remove_prefix(1);
-    int port = 0;
-    for (char c : authority) {
-      if (c < '0' || c > '9' || port > 65535) return std::nullopt;
-      port = port * 10 + (c - '0');
-    }
-    if (port <= 0 || port > 65535) return std::nullopt;
-    out.port = port;
-  }
-  if (out.host.empty()) return std::nullopt;
-  return out;
+  const std::optional<HostPort> server = ParseHostPort(url.substr(0, slash), 80);
+  if (!server) return std::nullopt;
+  return Url{server->host, server->port,
+             slash == std::string_view::npos ? "/" : std::string(url.substr(slash))};
 }
 
 }  // namespace

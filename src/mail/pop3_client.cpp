@@ -17,8 +17,7 @@ constexpr std::size_t kMaxReply = 256u << 20;
 constexpr std::size_t kMaxRequest = 511;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  return UpperAscii(text.substr(0, prefix.size())) == UpperAscii(prefix);
+  return EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool HasLineBreakOrZero(std::string_view text) {

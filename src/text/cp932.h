@@ -66,6 +66,10 @@ std::string_view TrimRight(std::string_view text);
 // boundary; the same as ContainsCp932(UpperAscii(text), upper_needle), without the copy.
 bool ContainsNoCase(std::string_view text, std::string_view upper_needle);
 
+// Byte-wise equality with ASCII letters compared without regard to case (protocol names such as
+// HTTP header names and POP3 status words).
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
 // Upper-cases the ASCII letters a-z only; every other character stays, and so does the trail
 // byte of a double-byte character even where it falls in the range of 'a' to 'z'.
 std::string UpperAscii(std::string_view text);

@@ -70,6 +70,13 @@ TEST(Cp932Upper, ChangesAsciiLettersButNotTrailBytes) {
   EXPECT_EQ(UpperAscii(Sjis("utf-8 ヂ country:")), Sjis("UTF-8 ヂ COUNTRY:"));
 }
 
+TEST(Cp932Upper, EqualsNoCaseFoldsAsciiLettersOnly) {
+  EXPECT_TRUE(EqualsNoCase("content-LENGTH", "Content-Length"));
+  EXPECT_TRUE(EqualsNoCase("-err", "-ERR"));
+  EXPECT_FALSE(EqualsNoCase("-er", "-ERR"));
+  EXPECT_FALSE(EqualsNoCase("\xE0", "\xC0")) << "only a-z and A-Z fold";
+}
+
 TEST(Cp932Cut, NeverSplitsADoubleByteCharacter) {
   const std::string text = "a" + Sjis("アイ");
   EXPECT_EQ(CutToBytes(text, 3), "a" + Sjis("ア"));
