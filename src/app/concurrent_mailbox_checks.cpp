@@ -7,20 +7,6 @@
 #include "mail/seen_message_table.h"
 
 namespace kitemail {
-namespace {
-
-// The accounts that the cycle checks: the others it settles without a check.
-bool IsChecked(const AccountSettings& a) {
-  return !a.Passwd.empty() && !a.Server.empty() &&
-         (a.IsPop3Kind() || a.ServType == kServTypeHttpMail);
-}
-
-std::string MemoryKey(const AccountSettings& a) {
-  return a.IsPop3Kind() ? Pop3MailboxKey(a.User, a.Server) : "\x01http:" + a.User;
-}
-
-}  // namespace
-
 ConcurrentMailboxChecks::~ConcurrentMailboxChecks() {
   Wait();
 }
@@ -49,8 +35,8 @@ void ConcurrentMailboxChecks::BeginCycle(const std::vector<AccountSettings>& acc
   std::map<std::string, std::vector<int>> groups;
   std::vector<std::string> order;
   for (int i = 0; i < static_cast<int>(accounts_.size()) && i < kMaxAccounts; ++i) {
-    if (!IsChecked(accounts_[i])) continue;
-    const std::string key = MemoryKey(accounts_[i]);
+    if (!IsCheckedAccount(accounts_[i])) continue;
+    const std::string key = MailboxMemoryKey(accounts_[i]);
     if (groups.count(key) == 0) order.push_back(key);
     groups[key].push_back(i);
   }

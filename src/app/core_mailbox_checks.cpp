@@ -22,7 +22,7 @@ void CoreMailboxChecks::BeginCycle(const std::vector<AccountSettings>& accounts)
   std::set<std::string, std::less<>> keys;
   std::set<std::string, std::less<>> httpmail_users;
   for (const AccountSettings& a : accounts) {
-    keys.insert(a.IsPop3Kind() ? Pop3MailboxKey(a.User, a.Server) : a.User);
+    keys.insert(MailboxMemoryKey(a));
     if (a.ServType == kServTypeHttpMail) httpmail_users.insert(a.User);
   }
   seen_.ForgetAllExcept(keys);

@@ -7,6 +7,13 @@
 
 namespace kitemail {
 
+// Whether the cycle checks `account`: it needs a password, a server and a known server type;
+// any other account gets its status without network traffic.
+inline bool IsCheckedAccount(const AccountSettings& account) {
+  return !account.Passwd.empty() && !account.Server.empty() &&
+         (account.IsPop3Kind() || account.ServType == kServTypeHttpMail);
+}
+
 class MailboxChecks {
  public:
   virtual ~MailboxChecks() = default;

@@ -33,4 +33,8 @@ std::string Pop3MailboxKey(std::string_view user, std::string_view server) {
   return key;
 }
 
+std::string MailboxMemoryKey(const AccountSettings& account) {
+  return account.IsPop3Kind() ? Pop3MailboxKey(account.User, account.Server) : account.User;
+}
+
 }  // namespace kitemail

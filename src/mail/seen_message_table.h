@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/account_settings.h"
+
 namespace kitemail {
 
 struct SeenEntry {
@@ -39,5 +41,10 @@ class SeenMessageTable {
 
 // The key of a POP3 mailbox: user name, "@", server name.
 std::string Pop3MailboxKey(std::string_view user, std::string_view server);
+
+// The key under which an account's check keeps its memory: the POP3 key for POP3 and APOP
+// accounts, the user name alone for HTTPMail. Accounts with equal keys share one entry, so their
+// checks must not run at the same time.
+std::string MailboxMemoryKey(const AccountSettings& account);
 
 }  // namespace kitemail

@@ -54,7 +54,7 @@ AccountSettings Account(std::string user, std::string server = "pop.example.jp")
 
 TEST(ConcurrentMailboxChecks, SameCycleOutcomeAsSequentialInAFractionOfTheTime) {
   const std::vector<AccountSettings> accounts = {Account("a"), Account("failing"), Account("c"),
-                                                 Account("d"), Account("e"), Account("f")};
+                                                 Account("d"), Account("e"),       Account("f")};
   auto run = [&](bool concurrent, std::vector<int>& rings, std::string& board) {
     test::ManualClock clock;
     SlowChecks slow;
@@ -97,6 +97,22 @@ TEST(ConcurrentMailboxChecks, AccountsSharingAMailboxRunInOrder) {
   EXPECT_LT(at("end same#0"), at("start same#2"))
       << "the second check of one mailbox starts after the first ended";
   EXPECT_LT(at("start other#1"), at("end same#0")) << "another mailbox runs meanwhile";
+}
+
+TEST(ConcurrentMailboxChecks, AnHttpMailUserEqualToAPop3KeySharesItsMemoryAndWaits) {
+  SlowChecks slow;
+  ConcurrentMailboxChecks checks(slow);
+  AccountSettings web = Account("taro@example.com", "host/svcs");
+  web.ServType = kServTypeHttpMail;
+  const std::vector<AccountSettings> accounts = {Account("taro", "example.com"), web};
+  checks.BeginCycle(accounts);
+  int count = 0, fresh = 0;
+  checks.CheckPop3Mailbox(0, accounts[0], count, fresh);
+  checks.CheckHttpMailMailbox(1, accounts[1], count, fresh);
+  EXPECT_EQ(slow.events,
+            (std::vector<std::string>{"start taro#0", "end taro#0", "start taro@example.com#1",
+                                      "end taro@example.com#1"}))
+      << "both keep their memory under \"taro@example.com\"";
 }
 
 }  // namespace
