@@ -242,11 +242,8 @@ def theme_dinosaur(p, frame):
     if frame == 1:
         return s + f'<g transform="rotate(12 16 27)">{egg}{crack}</g>'
     # the shell breaks along a zigzag; the top half lifts off
-    zig = "L22.9,17 L20.6,14.6 L18.3,17 L16,14.6 L13.7,17 L11.4,14.6 L9.1,17"
-    bottom = (f'<path d="M8.4,16.4 {zig.replace("L", "L")} Z" fill="none"/>')
     lower = (f'<clipPath id="lo{frame}"><path d="M0,32 V17 L9.1,17 L11.4,14.6 L13.7,17 L16,14.6 L18.3,17 L20.6,14.6 L22.9,17 L32,17 V32 Z"/></clipPath>')
     upper = (f'<clipPath id="up{frame}"><path d="M0,0 V17 L9.1,17 L11.4,14.6 L13.7,17 L16,14.6 L18.3,17 L20.6,14.6 L22.9,17 L32,17 V0 Z"/></clipPath>')
-    del bottom
     s = f"<defs>{lower}{upper}</defs>" + s
     if frame == 2:
         s += dino_head(p, 16, 16)
