@@ -7,8 +7,8 @@
 namespace kitemail {
 
 std::vector<std::string> SplitUidlListing(std::string_view listing, int count) {
+  // `count` comes from the server: it bounds the loop but sizes nothing.
   std::vector<std::string> ids;
-  if (count > 0) ids.reserve(static_cast<std::size_t>(count));
   std::string_view rest = listing;
   for (int n = 0; n < count; ++n) {
     const std::size_t space = rest.find(' ');

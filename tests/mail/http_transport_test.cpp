@@ -47,6 +47,19 @@ TEST(HttpResponse, HeadAndChunkedBodies) {
   EXPECT_EQ(DecodeChunked(std::string("3\r\na\0b\r\n0\r\n\r\n", 13)), std::string("a\0b", 3));
 }
 
+TEST(HttpResponse, AbsurdLengthsFromThePeerSizeNothing) {
+  EXPECT_EQ(ParseHttpHead("HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\n")
+                .content_length,
+            std::nullopt)
+      << "a length beyond reason is no length: the body runs to the close";
+  const std::pair<std::string, std::optional<std::string>> chunked[] = {
+      {"ffffffffffffffffff\r\nab\r\n0\r\n\r\n", ""},  // beyond 64 bits: malformed
+      {"7fffffffffffffff\r\nab\r\n", ""},             // beyond any body we read
+      {"10000000000\r\nab\r\n", std::nullopt},        // large but sane: waits for more bytes
+  };
+  for (const auto& [body, decoded] : chunked) EXPECT_EQ(DecodeChunked(body), decoded) << body;
+}
+
 class HttpMailClientTest : public ::testing::Test {
  protected:
   HttpMailClientTest() : client(clock, kDefaultNetLimits, nullptr) {

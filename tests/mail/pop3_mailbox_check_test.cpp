@@ -231,6 +231,30 @@ TEST_F(Pop3CheckScripted, RefusedUidlEmptiesTheListAndReportsNothingNew) {
   EXPECT_TRUE(seen_.Find("u@127.0.0.1")->list.empty()) << "the next check finds all new";
 }
 
+TEST_F(Pop3CheckScripted, AbsurdNumbersFromTheServerSizeNothing) {
+  struct Case {
+    const char* why;
+    std::string stat, uidl;
+    int count;
+  };
+  const Case cases[] = {
+      {"a count of two billion", "+OK 2000000000 4000000000\r\n", "+OK\r\n1 a\r\n.\r\n",
+       2000000000},
+      {"a count beyond 32 bits", "+OK 99999999999999999999 1\r\n", "+OK\r\n1 a\r\n.\r\n",
+       2147483647},
+      {"message numbers beyond 32 bits", "+OK 2 1\r\n",
+       "+OK\r\n99999999999999999999 a\r\n-5 b\r\n.\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    seen_.ForgetAllExcept({});
+    ScriptedPop3Server server(
+        {{{"+OK\r\n"}}, {{"+OK\r\n"}}, {{"+OK\r\n"}}, {{c.stat}}, {{c.uidl}}, {{"+OK\r\n"}}});
+    EXPECT_EQ(Check(server), 0) << c.why;
+    EXPECT_EQ(count_, c.count) << c.why;
+    EXPECT_EQ(fresh_, 1) << c.why;
+  }
+}
+
 TEST_F(Pop3CheckScripted, ServerThatStopsAnsweringEndsTheCheckAtTheTimeLimit) {
   ScriptedPop3Server server({{{"+OK\r\n"}}, {{"+OK\r\n"}}, {{"+OK\r\n"}}});  // STAT unanswered
   const auto start = std::chrono::steady_clock::now();

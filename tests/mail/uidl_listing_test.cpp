@@ -23,6 +23,7 @@ TEST(UidlListing, SplitsTheCapturedListingByPosition) {
       {"1 last-without-cr", 3, {"last-without-cr"}},         // no repeats of a final entry
       {"", 5, {}},
       {"garbage", 2, {}},
+      {"1 a\r.\r", 2000000000, {"a"}},  // a server's absurd count sizes nothing
   };
   for (const Case& c : cases) EXPECT_EQ(SplitUidlListing(c.listing, c.count), c.ids) << c.listing;
 }
