@@ -23,13 +23,23 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// Position of the header `name` (e.g. "From:") at the start of the text or of any line (after a
+// CR); kNotFound otherwise. The captured text starts at a header line when TOP's status line was
+// bare.
+std::size_t FindHeader(std::string_view text, std::string_view name) {
+  if (StartsWith(text, name)) return 0;
+  const std::string line_start = "\r" + std::string(name);
+  const std::size_t at = FindCp932(text, line_start);
+  return at == kNotFound ? kNotFound : at + 1;
+}
+
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// The value of the header line `name` (e.g. "\rX-Mailer:") up to its line end, trimmed.
+// The value of the header line `name` (e.g. "X-Mailer:") up to its line end, trimmed.
 std::string_view HeaderValue(std::string_view header, std::string_view name) {
-  const std::size_t at = FindAfterStart(header, name);
+  const std::size_t at = FindHeader(header, name);
   if (at == kNotFound) return {};
   std::string_view value = header.substr(at + name.size());
   return Trim(value.substr(0, value.find('\r')));
@@ -38,7 +48,7 @@ std::string_view HeaderValue(std::string_view header, std::string_view name) {
 // The address of the relay that handed the message to the first receiving server, from the
 // first "Received: from " line: the text in brackets, or the host before the first space.
 std::optional<std::string> RelayAddress(std::string_view header) {
-  const std::size_t at = FindAfterStart(header, "Received: from ");
+  const std::size_t at = FindCp932(header, "Received: from ");
   if (at == kNotFound) return std::nullopt;
   std::string_view line = header.substr(at + 15);
   const std::size_t cr = FindCp932(line, "\r");
@@ -64,8 +74,8 @@ JudgedTexts ExtractJudgedTexts(std::string_view message) {
   const std::size_t blank = FindCp932(message, "\r\r");
   if (blank != kNotFound && blank > 0) t.header = std::string(message.substr(0, blank));
 
-  if (const std::size_t from = FindAfterStart(message, "\rFrom:"); from != kNotFound) {
-    const std::string_view rest = Trim(message.substr(from + 6));
+  if (const std::size_t from = FindHeader(message, "From:"); from != kNotFound) {
+    const std::string_view rest = Trim(message.substr(from + 5));
     const std::size_t cr = FindAfterStart(rest, "\r");
     if (cr == kNotFound) {
       t.sender = std::string(rest);  // the last line of the text: kept undecoded
@@ -83,8 +93,8 @@ JudgedTexts ExtractJudgedTexts(std::string_view message) {
     }
   }
 
-  if (const std::size_t subject = FindCp932(message, "\rSubject:"); subject != kNotFound) {
-    const std::string_view rest = message.substr(subject + 9);
+  if (const std::size_t subject = FindHeader(message, "Subject:"); subject != kNotFound) {
+    const std::string_view rest = message.substr(subject + 8);
     std::size_t end = FindCp932(rest, "\rFrom");
     if (end == kNotFound) end = FindCp932(rest, "\r");
     t.subject = end == kNotFound ? std::string(rest) : DecodeToShiftJis(rest.substr(0, end));
@@ -93,7 +103,7 @@ JudgedTexts ExtractJudgedTexts(std::string_view message) {
   if (blank != kNotFound) t.body = DecodeToShiftJis(message.substr(blank + 2));
   // Beyond the original rules: the mailer category reads the X-Mailer header, so that a deny
   // entry like "m::BulkMailer" has something to match.
-  t.mailer = DecodeToShiftJis(HeaderValue(t.header, "\rX-Mailer:"));
+  t.mailer = DecodeToShiftJis(HeaderValue(t.header, "X-Mailer:"));
   return t;
 }
 

@@ -151,6 +151,20 @@ TEST_F(JunkFilterTest, AllowListedSendersSurviveEveryRuleUnlogged) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
+TEST_F(JunkFilterTest, AMessageThatBeginsWithItsFromOrReceivedLineIsJudgedWhole) {
+  // A bare "+OK" to TOP starts the captured text at the first header line.
+  options.DelJunkMsg = options.DelWhoisUse = 1;
+  lists.allow = std::vector<std::string>{"mike@example.org"};
+  EXPECT_EQ(filter.JudgeMessage("From: Mike <mike@example.org>\rSubject: hi\r\rHello\r.\r"), kKeep)
+      << "the allow list is consulted";
+  EXPECT_EQ(filter.JudgeMessage("Received: from relay (relay [198.51.100.20]) by mx\r"
+                                "From: Shop <shop@example.cn>\rSubject: sale\r"
+                                "Content-Type: text/plain; charset=ISO-2022-JP\r\rx\r.\r"),
+            kJunk);
+  EXPECT_EQ(countries.asked, std::vector<std::string>{"198.51.100.20"});
+  EXPECT_NE(Log().find(" sale from:Shop <shop@example.cn>\r\n"), std::string::npos) << Log();
+}
+
 TEST_F(JunkFilterTest, NoRulesOnKeepsEverything) {
   lists.deny = std::vector<std::string>{"b::"};
   for (const char* name : {"en_spam.eml", "jp_utf8_ad.eml"}) EXPECT_EQ(Judge(name), kKeep);
@@ -169,8 +183,25 @@ TEST(JudgedTexts, SubjectRunsToTheNextFromLineAndSenderAddressRules) {
   const JudgedTexts u = ExtractJudgedTexts("x\rFrom: Name >odd< \rSubject: s\r\r");
   EXPECT_EQ(u.sender_address, "") << "'>' before '<'";
   EXPECT_EQ(u.subject, " s");
-  EXPECT_TRUE(ExtractJudgedTexts("From: first line only\r\rbody").sender.empty())
-      << "a From: line must follow another line";
+}
+
+TEST(JudgedTexts, HeadersAreFoundAtTheStartOfTheTextAsAtAnyLineStart) {
+  struct Case {
+    const char* text;
+    std::string sender, sender_address, subject;
+  };
+  const Case cases[] = {
+      {"From: Mike <mike@example.org>\rTo: x\r\rbody", "Mike <mike@example.org>",
+       "mike@example.org", ""},
+      {"Subject: hi\rFrom: a@b.example\rTo: x\r\r", "a@b.example", "a@b.example", " hi"},
+      {"x-From: a\rX-Subject: b\r\r", "", "", ""},  // inside a line: not a header
+  };
+  for (const Case& c : cases) {
+    const JudgedTexts t = ExtractJudgedTexts(c.text);
+    EXPECT_EQ(t.sender, c.sender) << c.text;
+    EXPECT_EQ(t.sender_address, c.sender_address) << c.text;
+    EXPECT_EQ(t.subject, c.subject) << c.text;
+  }
 }
 
 TEST(JunkLog, CreatesTheFolderWritesCrLfAndRotatesPast100KiB) {
