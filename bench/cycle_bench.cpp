@@ -4,10 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/concurrent_mailbox_checks.h"
 #include "app/core_mailbox_checks.h"
-#include "app/mail_checker.h"
-#include "cli/console_ports.h"
+#include "app/cycle_checks.h"
 #include "settings/settings_file.h"
 
 int main(int argc, char** argv) {
@@ -19,22 +17,25 @@ int main(int argc, char** argv) {
   Settings settings;
   if (LoadSettings(std::filesystem::path(argv[1]) / "Kitemail.ini", settings) != 0) return 2;
   SystemClock clock;
-  NoTray tray;
-  ConsoleRinger ringer(settings, stdout);
+  const CycleSnapshot snapshot{settings, {}};
 
   auto time_cycle = [&](bool side_by_side) {
-    CoreMailboxChecks core(settings.options, nullptr, nullptr, clock);
-    ConcurrentMailboxChecks concurrent(core);
-    MailChecker checker(clock, side_by_side ? static_cast<MailboxChecks&>(concurrent) : core,
-                        ringer, tray);
-    checker.settings() = settings;
+    CoreMailboxChecks core(clock);
     const auto start = std::chrono::steady_clock::now();
-    checker.RunCheckCycle();
+    std::vector<CheckOutcome> outcomes;
+    if (side_by_side) {
+      outcomes = RunCycleChecks(core, snapshot);
+    } else {
+      core.BeginCycle(snapshot);
+      for (std::size_t i = 0; i < settings.accounts.size(); ++i) {
+        outcomes.push_back(core.Check(static_cast<int>(i), settings.accounts[i]));
+      }
+    }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
     int failed = 0;
-    for (int status : checker.mail_stati()) failed += status == -1;
+    for (const CheckOutcome& o : outcomes) failed += !o.ran();
     std::printf("%-12s %6lld ms  (%zu accounts, %d failed)\n",
                 side_by_side ? "side by side" : "one by one", static_cast<long long>(ms),
                 settings.accounts.size(), failed);

@@ -21,12 +21,11 @@ constexpr char kMailArrived[] =
 }  // namespace
 
 std::string BuildBoardText(const std::vector<AccountSettings>& accounts,
-                           std::span<const int> statuses, char scheme, int& notify) {
+                           std::span<const int> statuses, char scheme) {
   std::string text;
   if (accounts.empty()) {
     text += kNoAccountLine1;
     text += kNoAccountLine2;
-    if (notify == 0) notify = 1;
   }
 
   const bool dark = scheme == 'W';

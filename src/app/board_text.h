@@ -11,9 +11,8 @@
 namespace kitemail {
 
 // `statuses` holds the mail status of each account of `accounts`, by position. `scheme` is the
-// scheme letter of the chosen board. With no accounts, `notify` 0 becomes 1 (the board then
-// invites the user to set up an account).
+// scheme letter of the chosen board. With no accounts the text invites the user to set one up.
 std::string BuildBoardText(const std::vector<AccountSettings>& accounts,
-                           std::span<const int> statuses, char scheme, int& notify);
+                           std::span<const int> statuses, char scheme);
 
 }  // namespace kitemail

@@ -1,27 +1,48 @@
 #include "app/core_mailbox_checks.h"
 
+#include <cerrno>
 #include <set>
 
 #include "mail/socket_transports.h"
 
 namespace kitemail {
+namespace {
 
-CoreMailboxChecks::CoreMailboxChecks(const GlobalOptions& options, MessageJudge* pop3_judge,
-                                     FetchedMessageJudge* httpmail_judge, const Clock& clock,
-                                     NetLimits limits)
-    : options_(options),
-      judge_(pop3_judge),
-      httpmail_clients_(clock, limits, httpmail_judge),
-      make_transport_([limits](bool ssl) { return MakeSocketTransport(ssl, limits); }) {}
-
-Pop3CheckContext CoreMailboxChecks::Context() {
-  return Pop3CheckContext{seen_, options_, judge_, make_transport_};
+NetLimits WithStop(NetLimits limits, int stop_fd) {
+  limits.stop_fd = stop_fd;
+  return limits;
 }
 
-void CoreMailboxChecks::BeginCycle(const std::vector<AccountSettings>& accounts) {
+WhoisRegistry HttpMailWhoisRegistry(const std::vector<WhoisRegistry>& registries) {
+  // The HTTPMail rules ask one registry: the fourth of the walk (LACNIC's) or a test's.
+  return registries.size() > 3 ? registries[3] : WhoisRegistry{};
+}
+
+CheckOutcome FromResult(int result, int count, int fresh, bool stopped) {
+  if (stopped) return CheckOutcome::Stopped();
+  if (result == 0) return CheckOutcome::Ran(count, fresh);
+  return CheckOutcome::Failed("check failed");
+}
+
+}  // namespace
+
+CoreMailboxChecks::CoreMailboxChecks(const Clock& clock, CoreChecksConfig config)
+    : clock_(clock),
+      limits_(WithStop(config.limits, stop_.fd())),
+      countries_(config.registries, limits_),
+      pop3_judge_(options_, lists_, &countries_, clock, config.app_folder),
+      httpmail_judge_(lists_, HttpMailWhoisRegistry(config.registries), limits_, clock,
+                      config.app_folder),
+      httpmail_clients_(clock, limits_, &httpmail_judge_),
+      make_transport_([limits = limits_](bool ssl) { return MakeSocketTransport(ssl, limits); }) {}
+
+void CoreMailboxChecks::BeginCycle(const CycleSnapshot& snapshot) {
+  stop_.Reset();
+  options_ = snapshot.settings.options;
+  lists_ = snapshot.lists;
   std::set<std::string, std::less<>> keys;
   std::set<std::string, std::less<>> httpmail_users;
-  for (const AccountSettings& a : accounts) {
+  for (const AccountSettings& a : snapshot.settings.accounts) {
     keys.insert(MailboxMemoryKey(a));
     if (a.ServType == kServTypeHttpMail) httpmail_users.insert(a.User);
   }
@@ -29,26 +50,40 @@ void CoreMailboxChecks::BeginCycle(const std::vector<AccountSettings>& accounts)
   httpmail_clients_.ForgetAllExcept(httpmail_users);
 }
 
-int CoreMailboxChecks::CheckPop3Mailbox(int, const AccountSettings& a, int& count, int& fresh) {
-  Pop3CheckContext context = Context();
-  return kitemail::CheckPop3Mailbox(context, a.User, a.Passwd, a.Server, a.Port, a.ServType, a.SSL,
-                                    &count, &fresh);
-}
-
-int CoreMailboxChecks::CheckHttpMailMailbox(int, const AccountSettings& a, int& count, int& fresh) {
-  return kitemail::CheckHttpMailMailbox(httpmail_clients_, seen_, options_, a.User, a.Passwd,
-                                        a.Server, &count, &fresh);
-}
-
-int CoreMailboxChecks::TestConnection(const AccountSettings& a) {
-  if (a.ServType == kServTypeHttpMail) {
-    return kitemail::CheckHttpMailMailbox(httpmail_clients_, seen_, options_, a.User, a.Passwd,
-                                          a.Server, nullptr, nullptr);
+CheckOutcome CoreMailboxChecks::Check(int, const AccountSettings& a) {
+  int count = 0;
+  int fresh = 0;
+  int result = -1;
+  if (a.IsPop3Kind()) {
+    Pop3CheckContext context{seen_, options_, &pop3_judge_, make_transport_};
+    result = CheckPop3Mailbox(context, a.User, a.Passwd, a.Server, a.Port, a.ServType, a.SSL,
+                              &count, &fresh);
+  } else if (a.ServType == kServTypeHttpMail) {
+    result = CheckHttpMailMailbox(httpmail_clients_, seen_, options_, a.User, a.Passwd, a.Server,
+                                  &count, &fresh);
+  } else {
+    return CheckOutcome::Failed("unknown server type");
   }
-  if (!a.IsPop3Kind()) return -1;
-  Pop3CheckContext context = Context();
-  return kitemail::CheckPop3Mailbox(context, a.User, a.Passwd, a.Server, a.Port, a.ServType, a.SSL,
-                                    nullptr, nullptr);
+  return FromResult(result, count, fresh, stop_.requested());
+}
+
+CheckOutcome CoreMailboxChecks::TestConnection(const AccountSettings& a, int stop_fd) const {
+  const NetLimits limits = WithStop(limits_, stop_fd);
+  const GlobalOptions no_junk_rules;  // a login test judges nothing
+  if (a.ServType == kServTypeHttpMail) {
+    SeenMessageTable seen;
+    HttpMailClientTable clients(clock_, limits, nullptr);
+    const int result = CheckHttpMailMailbox(clients, seen, no_junk_rules, a.User, a.Passwd,
+                                            a.Server, nullptr, nullptr);
+    return FromResult(result, 0, 0, false);
+  }
+  if (!a.IsPop3Kind()) return CheckOutcome::Failed("unknown server type");
+  SeenMessageTable seen;
+  Pop3CheckContext context{seen, no_junk_rules, nullptr,
+                           [limits](bool ssl) { return MakeSocketTransport(ssl, limits); }};
+  const int result = CheckPop3Mailbox(context, a.User, a.Passwd, a.Server, a.Port, a.ServType,
+                                      a.SSL, nullptr, nullptr);
+  return FromResult(result, 0, 0, false);
 }
 
 }  // namespace kitemail

@@ -1,8 +1,10 @@
-// The mail checks as the check cycle calls them, one per kind of account.
+// The mail checks as the check cycle runs them: one entry point for every kind of account.
 #pragma once
 
-#include <vector>
+#include <string>
 
+#include "app/check_outcome.h"
+#include "app/cycle_snapshot.h"
 #include "settings/account_settings.h"
 
 namespace kitemail {
@@ -18,16 +20,16 @@ class MailboxChecks {
  public:
   virtual ~MailboxChecks() = default;
 
-  // Called at the start of every cycle with the accounts it will check.
-  virtual void BeginCycle(const std::vector<AccountSettings>& /*accounts*/) {}
+  // Called before a cycle's checks start, with no check running, on the cycle's thread.
+  virtual void BeginCycle(const CycleSnapshot& /*snapshot*/) {}
 
-  // Both return 0 when the check ran and -1 when it failed. `count` receives the number of
-  // messages waiting, `fresh` 1 when at least one of them is new since the previous check.
-  // `number` is the account's position in the list.
-  virtual int CheckPop3Mailbox(int number, const AccountSettings& account, int& count,
-                               int& fresh) = 0;
-  virtual int CheckHttpMailMailbox(int number, const AccountSettings& account, int& count,
-                                   int& fresh) = 0;
+  // One account's check; `number` is its position in the list. Called from worker threads, side
+  // by side for accounts with different mailbox memories (MailboxMemoryKey), one after another
+  // for accounts that share one.
+  virtual CheckOutcome Check(int number, const AccountSettings& account) = 0;
+
+  // Asks the running checks to end now; they report State::kStopped. Safe from any thread.
+  virtual void RequestStop() {}
 };
 
 }  // namespace kitemail

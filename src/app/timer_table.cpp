@@ -4,12 +4,12 @@
 
 namespace kitemail {
 
-void TimerTable::Start(int id, int period_ms) {
+void TimerTable::StartTimer(int id, int period_ms) {
   period_ms = std::max(period_ms, 1);  // a zero period would fire without pause
   timers_[id] = {period_ms, clock_.MonotonicMs() + period_ms};
 }
 
-void TimerTable::Stop(int id) {
+void TimerTable::StopTimer(int id) {
   timers_.erase(id);
 }
 

@@ -4,13 +4,18 @@
 
 namespace kitemail {
 
-int ConsoleRinger::StartRingtone(int account) {
-  if (account < 0 || account >= static_cast<int>(settings_.accounts.size())) return -1;
-  const AccountSettings& a = settings_.accounts[static_cast<std::size_t>(account)];
+int ConsoleRinger::StartRingtone(int account, const AccountSettings& a) {
   if (a.AudioON != 1) return 0;
   if (::access(a.Audio.c_str(), R_OK) != 0) return -1;
   std::fprintf(out_, "ring %d\n", account);
+  playing_.push_back(account);
   return 0;
+}
+
+void ConsoleRinger::EndRingtones() {
+  std::vector<int> ended;
+  ended.swap(playing_);
+  for (const int account : ended) NotifyEnded(account);
 }
 
 }  // namespace kitemail

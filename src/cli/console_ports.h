@@ -3,27 +3,32 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "app/presentation_ports.h"
-#include "settings/account_settings.h"
 
 namespace kitemail {
 
+// A ringtone that is written, not heard, ends as soon as it starts. The end is reported when the
+// cycle is over (EndRingtones), so that an exclusive ringtone is released for the next cycle as
+// the desktop program's would be once it has played.
 class ConsoleRinger : public Ringer {
  public:
-  ConsoleRinger(const Settings& settings, std::FILE* out) : settings_(settings), out_(out) {}
-  // As the desktop program: nothing for an account whose ringtone is off (0), -1 for a missing
-  // account or a ringtone file that cannot be opened.
-  int StartRingtone(int account) override;
+  explicit ConsoleRinger(std::FILE* out) : out_(out) {}
+  // 0 and nothing written for an account whose ringtone is off; -1 when its ringtone file cannot
+  // be opened.
+  int StartRingtone(int account, const AccountSettings& settings) override;
+  void StopAll() override { EndRingtones(); }
+  // Reports the end of every ringtone started so far.
+  void EndRingtones();
 
  private:
-  const Settings& settings_;
   std::FILE* out_;
+  std::vector<int> playing_;
 };
 
 class NoTray : public Tray {
  public:
-  void SetCallbackEnabled(bool) override {}
   void ShowThemeIcon(int) override {}
   ScreenPoint CursorPosition() const override { return {}; }
 };

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/concurrent_mailbox_checks.h"
 #include "app/core_mailbox_checks.h"
 #include "app/mail_checker.h"
+#include "app/owner_queue.h"
+#include "app/threaded_cycle_runner.h"
+#include "app/timer_table.h"
 #include "cli/check_options.h"
 #include "cli/console_ports.h"
-#include "junk/httpmail_junk_rules.h"
-#include "junk/junk_filter.h"
 #include "junk/whois.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
@@ -31,7 +31,7 @@ constexpr int kExitRunning = 3;
 // The account's line: number, status, count, fresh flag, and its name.
 std::string AccountLine(const kitemail::MailChecker& checker, int n) {
   const kitemail::AccountSettings& a = checker.settings().accounts[static_cast<std::size_t>(n)];
-  const kitemail::CheckResult& r = checker.last_result(n);
+  const kitemail::CheckOutcome& r = checker.last_outcome(n);
   std::string line = std::to_string(n) + "\t" + std::to_string(checker.mail_stati()[n]) + "\t" +
                      std::to_string(r.count) + "\t" + std::to_string(r.fresh) + "\t" + a.User;
   if (a.IsPop3Kind()) line += "@" + a.Server;
@@ -102,30 +102,44 @@ int main(int argc, char** argv) {
 
   // Blocked before any thread starts, so that every thread inherits it.
   BlockStopSignals();
+  const int signal_fd = OpenStopSignalFd();
 
   SystemClock clock;
-  const WordLists lists = LoadWordLists(folder);
-  const std::vector<WhoisRegistry> registries = LoadWhoisRegistries(folder);
-  WhoisCountryLookup countries(registries);
-  // The settings do not change while this program runs: the junk rules read this copy.
-  JunkFilter pop3_rules(settings.options, lists, &countries, clock, folder);
-  HttpMailJunkRules httpmail_rules(lists, registries[3], kDefaultNetLimits, clock, folder);
-  CoreMailboxChecks core(settings.options, &pop3_rules, &httpmail_rules, clock);
-  ConcurrentMailboxChecks checks(core);
-  ConsoleRinger ringer(settings, stdout);
+  CoreChecksConfig config;
+  config.registries = LoadWhoisRegistries(folder);
+  CoreMailboxChecks checks(clock, config);
+  OwnerQueue owner_queue;
+  ThreadedCycleRunner runner(
+      checks, [&owner_queue](std::function<void()> task) { owner_queue.Post(std::move(task)); });
+  TimerTable timers(clock);  // the checker paces its cycles itself; the engine's timers idle
+  ConsoleRinger ringer(stdout);
   NoTray tray;
-  MailChecker checker(clock, checks, ringer, tray);
+  MailChecker checker(timers, runner, ringer, tray);
   checker.settings() = settings;
+  checker.word_lists() = LoadWordLists(folder);
 
   const std::string encoding = TerminalEncodingFor(STDOUT_FILENO);
-  const long pause = options->every.value_or(settings.options.Interval * 60L);
+  const long long pause_ms = options->every.value_or(settings.options.Interval * 60L) * 1000LL;
   for (long cycle = 1;; ++cycle) {
     std::printf("cycle %ld\n", cycle);
     std::fflush(stdout);
     checker.RunCheckCycle();
+    bool stopping = false;
+    while (checker.cycle_running()) {
+      const int event = WaitForStopOr(signal_fd, owner_queue.fd(), -1);
+      if (event == 1 && !stopping) {
+        stopping = true;
+        checker.StopCheckCycle();  // every network wait ends now; the outcomes follow at once
+      } else if (event == 2) {
+        owner_queue.RunPending();
+      }
+    }
+    if (stopping) break;
+    ringer.EndRingtones();
     PrintCycle(checker, encoding);
     if (options->cycles && cycle >= *options->cycles) break;
-    if (WaitForStopSignal(pause)) break;
+    if (WaitForStopOr(signal_fd, -1, pause_ms) == 1) break;
   }
+  if (signal_fd >= 0) ::close(signal_fd);
   return 0;
 }

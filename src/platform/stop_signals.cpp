@@ -1,9 +1,12 @@
 #include "platform/stop_signals.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
+#include <chrono>
 
 namespace kitemail {
 namespace {
@@ -16,6 +19,11 @@ sigset_t StopSet() {
   return set;
 }
 
+long long NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 void BlockStopSignals() {
@@ -23,23 +31,30 @@ void BlockStopSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-bool WaitForStopSignal(long seconds) {
+int OpenStopSignalFd() {
   const sigset_t set = StopSet();
-  timespec deadline{};
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
-  deadline.tv_sec += seconds < 0 ? 0 : seconds;
+  return ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+}
+
+int WaitForStopOr(int signal_fd, int other_fd, long long timeout_ms) {
+  const long long deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
   for (;;) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    timespec left{deadline.tv_sec - now.tv_sec, deadline.tv_nsec - now.tv_nsec};
-    if (left.tv_nsec < 0) {
-      left.tv_nsec += 1'000'000'000;
-      --left.tv_sec;
+    pollfd fds[2] = {{signal_fd, POLLIN, 0}, {other_fd, POLLIN, 0}};
+    long long left = -1;
+    if (deadline >= 0) {
+      left = deadline - NowMs();
+      if (left < 0) left = 0;
     }
-    if (left.tv_sec < 0) left = {0, 0};
-    if (sigtimedwait(&set, nullptr, &left) > 0) return true;
-    if (errno == EAGAIN) return false;  // the time is up
-    if (errno != EINTR) return false;
+    const int r = ::poll(fds, 2, static_cast<int>(left));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return 0;
+    if ((fds[0].revents & POLLIN) != 0) {
+      signalfd_siginfo info{};
+      [[maybe_unused]] const ssize_t n = ::read(signal_fd, &info, sizeof info);
+      return 1;
+    }
+    if ((fds[1].revents & POLLIN) != 0) return 2;
+    if (r == 0) return 0;
   }
 }
 

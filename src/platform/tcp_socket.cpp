@@ -1,5 +1,7 @@
 #include "platform/tcp_socket.h"
 
+#include "platform/resolver.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -23,17 +25,22 @@ long long NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Waits for `events` on `fd` until `timeout_ms` passed; sets errno to ETIMEDOUT on time-out.
-bool Wait(int fd, short events, int timeout_ms) {
+// Waits for `events` on `fd` until `timeout_ms` passed or `stop_fd` (-1: none) becomes
+// readable; sets errno to ETIMEDOUT or ECANCELED.
+bool Wait(int fd, short events, int timeout_ms, int stop_fd) {
   const long long deadline = NowMs() + timeout_ms;
   for (;;) {
-    pollfd p{fd, events, 0};
+    pollfd p[2] = {{fd, events, 0}, {stop_fd, POLLIN, 0}};
     const long long left = deadline - NowMs();
     if (left <= 0) {
       errno = ETIMEDOUT;
       return false;
     }
-    const int r = ::poll(&p, 1, static_cast<int>(left));
+    const int r = ::poll(p, stop_fd >= 0 ? 2 : 1, static_cast<int>(left));
+    if (r > 0 && stop_fd >= 0 && (p[1].revents & POLLIN) != 0) {
+      errno = ECANCELED;
+      return false;
+    }
     if (r > 0) return true;  // readiness, or an error the next call will report
     if (r == 0) {
       errno = ETIMEDOUT;
@@ -43,8 +50,10 @@ bool Wait(int fd, short events, int timeout_ms) {
   }
 }
 
-std::string PortText(int port) {
-  return std::to_string(port);
+bool StopRequested(int stop_fd) {
+  if (stop_fd < 0) return false;
+  pollfd p{stop_fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
 }  // namespace
@@ -68,26 +77,17 @@ TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
 
 bool TcpSocket::Connect(std::string_view host, int port) {
   Close();
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_ADDRCONFIG;
-  addrinfo* results = nullptr;
-  const std::string host_text(host);
-  const int gai = ::getaddrinfo(host_text.c_str(), PortText(port).c_str(), &hints, &results);
-  if (gai != 0 || results == nullptr) {
-    hints.ai_flags = 0;  // loopback-only machines: AI_ADDRCONFIG may hide ::1 and 127.0.0.1
-    if (::getaddrinfo(host_text.c_str(), PortText(port).c_str(), &hints, &results) != 0) {
-      last_error_ = EHOSTUNREACH;
-      return false;
-    }
-  }
   const long long deadline = NowMs() + limits_.connect_ms;
-  bool connected = false;
-  for (addrinfo* ai = results; ai != nullptr && !connected; ai = ai->ai_next) {
-    connected = ConnectTo(ai->ai_addr, ai->ai_addrlen, ai->ai_family, deadline);
+  const Resolution resolved = ResolveHost(host, port, limits_.connect_ms, limits_.stop_fd);
+  if (resolved.error != 0) {
+    last_error_ = resolved.error;
+    return false;
   }
-  ::freeaddrinfo(results);
+  bool connected = false;
+  for (const ResolvedAddress& a : resolved.addresses) {
+    if (connected || last_error_ == ECANCELED) break;
+    connected = ConnectTo(&a.address, a.length, a.family, deadline);
+  }
   return connected;
 }
 
@@ -103,7 +103,7 @@ bool TcpSocket::ConnectTo(const void* address, unsigned address_length, int fami
   int r = ::connect(fd, static_cast<const sockaddr*>(address), address_length);
   if (r != 0 && errno == EINPROGRESS) {
     const long long left = deadline_ms - NowMs();
-    if (left > 0 && Wait(fd, POLLOUT, static_cast<int>(left))) {
+    if (left > 0 && Wait(fd, POLLOUT, static_cast<int>(left), limits_.stop_fd)) {
       int error = 0;
       socklen_t length = sizeof error;
       ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
@@ -124,6 +124,10 @@ bool TcpSocket::ConnectTo(const void* address, unsigned address_length, int fami
 
 long TcpSocket::Send(const void* data, std::size_t length) {
   if (fd_ < 0) return -1;
+  if (StopRequested(limits_.stop_fd)) {
+    last_error_ = ECANCELED;
+    return -1;
+  }
   const auto* p = static_cast<const char*>(data);
   std::size_t sent = 0;
   while (sent < length) {
@@ -142,6 +146,10 @@ long TcpSocket::Send(const void* data, std::size_t length) {
 
 long TcpSocket::Receive(void* buffer, std::size_t length) {
   if (fd_ < 0) return -1;
+  if (StopRequested(limits_.stop_fd)) {
+    last_error_ = ECANCELED;
+    return -1;
+  }
   for (;;) {
     const ssize_t n = ::recv(fd_, buffer, length, 0);
     if (n >= 0) return static_cast<long>(n);
@@ -153,13 +161,13 @@ long TcpSocket::Receive(void* buffer, std::size_t length) {
 }
 
 bool TcpSocket::WaitReadable(int timeout_ms) {
-  if (Wait(fd_, POLLIN, timeout_ms)) return true;
+  if (Wait(fd_, POLLIN, timeout_ms, limits_.stop_fd)) return true;
   last_error_ = errno;
   return false;
 }
 
 bool TcpSocket::WaitWritable(int timeout_ms) {
-  if (Wait(fd_, POLLOUT, timeout_ms)) return true;
+  if (Wait(fd_, POLLOUT, timeout_ms, limits_.stop_fd)) return true;
   last_error_ = errno;
   return false;
 }

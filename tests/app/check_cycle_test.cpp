@@ -2,6 +2,7 @@
 
 #include "app/mail_checker.h"
 #include "app/timer_ids.h"
+#include "app/timer_table.h"
 #include "stub/cp932_text.h"
 #include "stub/fake_ports.h"
 #include "stub/manual_clock.h"
@@ -13,7 +14,11 @@ using test::CheckReply;
 
 class CheckCycleTest : public ::testing::Test {
  protected:
-  CheckCycleTest() : checker(clock, checks, ringer, tray) {}
+  CheckCycleTest() : checker(timers, runner, ringer, tray) {}
+
+  void RunDueTimers() {
+    while (const auto id = timers.TakeDue()) checker.OnTimer(*id);
+  }
 
   AccountSettings& Add(std::string user, int type = kServTypePop3, std::string audio = "ring.wav") {
     AccountSettings a;
@@ -32,7 +37,9 @@ class CheckCycleTest : public ::testing::Test {
   }
 
   test::ManualClock clock;
+  TimerTable timers{clock};
   test::FakeChecks checks;
+  test::InlineCycleRunner runner{checks};
   test::FakeRinger ringer;
   test::FakeTray tray;
   test::FakeBoard board;
@@ -44,13 +51,14 @@ TEST_F(CheckCycleTest, NoAccounts) {
   checker.StartUp();
   EXPECT_TRUE(checks.calls.empty());
   EXPECT_EQ(checker.board_text().substr(0, 6), "dd00dd");
-  EXPECT_EQ(checker.settings().options.Notify, 1);
+  EXPECT_EQ(checker.BoardPosition(), 1) << "the first board invites the user to add an account";
+  EXPECT_EQ(checker.settings().options.Notify, 0) << "the saved choice stays";
   clock.AdvanceMs(kTrayAnimationPeriodMs);
-  checker.RunDueTimers();
+  RunDueTimers();
   EXPECT_TRUE(tray.icons.empty()) << "the tray keeps its start icon";
 }
 
-TEST_F(CheckCycleTest, StatusPerAccountAndTheCallbackIsOffDuringTheCycle) {
+TEST_F(CheckCycleTest, StatusPerAccount) {
   Add("nopass").Passwd = "";
   Add("noserver").Server = "";
   Add("unknown").ServType = 7;
@@ -67,8 +75,6 @@ TEST_F(CheckCycleTest, StatusPerAccountAndTheCallbackIsOffDuringTheCycle) {
   EXPECT_EQ(checks.calls,
             (std::vector<std::string>{"pop3:failing", "pop3:empty", "http:web", "pop3:apop"}))
       << "no traffic for accounts without password or server, or of unknown type";
-  EXPECT_EQ(tray.callback_changes, (std::vector<bool>{false, true}));
-  EXPECT_FALSE(tray.wait_cursor);
   EXPECT_EQ(ringer.started, (std::vector<int>{5, 6}));
 }
 
@@ -80,7 +86,7 @@ TEST_F(CheckCycleTest, ErrorAndMailShowTheErrorIconAndListOnlyTheMail) {
   checker.StartUp();
   for (int i = 0; i < 3; ++i) {
     clock.AdvanceMs(kTrayAnimationPeriodMs);
-    checker.RunDueTimers();
+    RunDueTimers();
   }
   EXPECT_EQ(tray.icons, std::vector<int>{kErrorIcon});
   EXPECT_EQ(checker.board_text(),
@@ -96,7 +102,7 @@ TEST_F(CheckCycleTest, AcknowledgedMailStaysQuietUntilFreshMailUnlessReplayIsOff
   EXPECT_EQ(Stati(), (std::vector<int>{1, 1}));
   EXPECT_EQ(ringer.started, (std::vector<int>{0, 1}));
 
-  checker.AcknowledgeMail();  // the user double-clicked the tray icon
+  checker.OnTrayDoubleClick();  // the user goes to read the mail
   checks.replies["once"] = {0, 2, 0};
   checks.replies["every"] = {0, 2, 0};
   ringer.started.clear();
@@ -127,9 +133,10 @@ TEST_F(CheckCycleTest, ExclusiveRingtones) {
   };
   for (const Case& c : cases) {
     test::FakeChecks case_checks;
+    test::InlineCycleRunner case_runner(case_checks);
     test::FakeRinger case_ringer;
     case_ringer.results = c.start_results;
-    MailChecker engine(clock, case_checks, case_ringer, tray);
+    MailChecker engine(timers, case_runner, case_ringer, tray);
     engine.settings().options.NoDuplic = c.no_duplic;
     for (std::size_t i = 0; i < c.audio.size(); ++i) {
       AccountSettings a;
@@ -159,11 +166,14 @@ TEST_F(CheckCycleTest, ExclusiveOwnerWithItsRingtoneOffBlocksUntilTheTrayIsClick
   checker.RunCheckCycle();
   EXPECT_EQ(ringer.started, std::vector<int>{0}) << "still owned in later cycles";
 
-  checker.OnRingtoneEnded(1);
+  ringer.End(1);
   EXPECT_EQ(checker.exclusive_owner(), 1) << "only the owner's end clears it";
-  checker.ClearExclusiveOwner();
+  checker.OnTrayClick();
+  EXPECT_EQ(ringer.stop_alls, 1) << "a click silences every ringtone";
   checker.RunCheckCycle();
   EXPECT_EQ(ringer.started, (std::vector<int>{0, 0}));
+  ringer.End(0);
+  EXPECT_EQ(checker.exclusive_owner(), 0) << "the owner's own end releases it";
 }
 
 TEST_F(CheckCycleTest, AutoBoardShowsFreshMailOnlyOnAHiddenBoard) {
@@ -196,26 +206,26 @@ TEST_F(CheckCycleTest, CheckTimerDoesNothingWhileTheSettingsAreOpen) {
   Add("taro");
   checker.StartUp();
   ASSERT_EQ(checks.calls.size(), 1u) << "the first cycle runs at start-up";
-  EXPECT_EQ(checker.timers().PeriodMs(kCheckTimer), 3 * 60000);
+  EXPECT_EQ(timers.PeriodMs(kCheckTimer), 3 * 60000);
 
   checker.settings().options.Interval = 5;
   clock.AdvanceMs(3 * 60000);
-  checker.RunDueTimers();
+  RunDueTimers();
   EXPECT_EQ(checks.calls.size(), 2u);
-  EXPECT_EQ(checker.timers().PeriodMs(kCheckTimer), 5 * 60000) << "restarted with the new Interval";
+  EXPECT_EQ(timers.PeriodMs(kCheckTimer), 5 * 60000) << "restarted with the new Interval";
 
   checker.OpenSettings();
   clock.AdvanceMs(5 * 60000);
-  checker.RunDueTimers();
+  RunDueTimers();
   EXPECT_EQ(checks.calls.size(), 2u);
-  EXPECT_EQ(checker.timers().PeriodMs(kCheckTimer), 5 * 60000);
+  EXPECT_EQ(timers.PeriodMs(kCheckTimer), 5 * 60000);
 
   checker.settings().options.Interval = 1;
   checker.ApplySettings();
   EXPECT_FALSE(checker.settings_open());
-  EXPECT_EQ(checker.timers().PeriodMs(kCheckTimer), 60000);
+  EXPECT_EQ(timers.PeriodMs(kCheckTimer), 60000);
   clock.AdvanceMs(60000);
-  checker.RunDueTimers();
+  RunDueTimers();
   EXPECT_EQ(checks.calls.size(), 3u);
 }
 
@@ -224,11 +234,11 @@ TEST_F(CheckCycleTest, ApplyShowsTheIdleIconAndLetsTheNextTickShowTheTruthAgain)
   checks.replies["bad"] = {-1, 0, 0};
   checker.StartUp();
   clock.AdvanceMs(kTrayAnimationPeriodMs);
-  checker.RunDueTimers();
+  RunDueTimers();
   checker.OpenSettings();
   checker.ApplySettings();
   clock.AdvanceMs(kTrayAnimationPeriodMs);
-  checker.RunDueTimers();
+  RunDueTimers();
   EXPECT_EQ(tray.icons, (std::vector<int>{kErrorIcon, kIdleIcon, kErrorIcon}));
 }
 
@@ -241,29 +251,80 @@ TEST_F(CheckCycleTest, BoardComesUpWhenThePointerRestsOnTheIcon) {
   tray.cursor = {100, 5};
   checker.OnTrayMouseMove(tray.cursor);
   clock.AdvanceMs(kHoverDelayMs);
-  checker.RunDueTimers();
+  RunDueTimers();
   ASSERT_EQ(board.shown.size(), 1u);
   EXPECT_EQ(board.shown[0].on_top, 1);
-  EXPECT_FALSE(checker.timers().IsRunning(kHoverTimer)) << "one-shot";
+  EXPECT_FALSE(timers.IsTimerRunning(kHoverTimer)) << "one-shot";
 
   checker.OnTrayMouseMove({101, 5});
   tray.cursor = {140, 5};  // the pointer moved on
   clock.AdvanceMs(kHoverDelayMs);
-  checker.RunDueTimers();
+  RunDueTimers();
   EXPECT_EQ(board.shown.size(), 1u);
 
   checker.OpenSettings();
   checker.OnTrayMouseMove({150, 5});
-  EXPECT_FALSE(checker.timers().IsRunning(kHoverTimer)) << "no hover while the settings are open";
+  EXPECT_FALSE(timers.IsTimerRunning(kHoverTimer)) << "no hover while the settings are open";
 }
 
-TEST_F(CheckCycleTest, DispatchesTheRingtoneTimers) {
-  for (int id : {kRingtoneStopTimerBase, kRingtoneStopTimerBase + 7, kPreviewTimer, kFadeTimer}) {
-    checker.OnTimer(id);
-  }
-  EXPECT_EQ(ringer.stop_checks, (std::vector<int>{0, 7}));
-  EXPECT_EQ(ringer.preview_steps, 1);
-  EXPECT_EQ(ringer.fade_steps, 1);
+TEST_F(CheckCycleTest, ACycleAppliesItsSnapshotWhenItsChecksEndAndNeverOverlaps) {
+  Add("taro");
+  Add("hanako");
+  checks.replies["taro"] = {0, 2, 1};
+  checks.replies["hanako"] = {0, 1, 1};
+  runner.hold = true;
+  checker.StartUp();
+  EXPECT_TRUE(checker.cycle_running());
+  EXPECT_FALSE(timers.IsTimerRunning(kCheckTimer)) << "the check timer starts after the cycle";
+  EXPECT_FALSE(checker.RunCheckCycle()) << "one cycle at a time";
+
+  // The settings window changes the list while the checks talk to their servers.
+  checker.settings().accounts[1].User = "jiro";
+  checker.settings().accounts.push_back(checker.settings().accounts[0]);
+  runner.Release();
+  EXPECT_FALSE(checker.cycle_running());
+  EXPECT_EQ(Stati(), (std::vector<int>{1, 0, 0})) << "outcomes only for the same mailboxes";
+  EXPECT_EQ(ringer.started, std::vector<int>{0});
+  EXPECT_EQ(checks.calls.size(), 2u);
+  EXPECT_EQ(timers.PeriodMs(kCheckTimer), 3 * 60000);
+}
+
+TEST_F(CheckCycleTest, AStoppedCycleChangesNothing) {
+  Add("taro");
+  checks.replies["taro"] = {0, 1, 1};
+  checker.RunCheckCycle();
+  ASSERT_EQ(Stati(), std::vector<int>{1});
+
+  struct StoppingChecks : MailboxChecks {
+    CheckOutcome Check(int, const AccountSettings&) override { return CheckOutcome::Stopped(); }
+  } stopping;
+  test::InlineCycleRunner stopped_runner(stopping);
+  MailChecker engine(timers, stopped_runner, ringer, tray);
+  engine.settings() = checker.settings();
+  engine.RunCheckCycle();
+  EXPECT_EQ(std::vector<int>(engine.mail_stati().begin(), engine.mail_stati().end()),
+            std::vector<int>{0})
+      << "not an error: the status it had";
+}
+
+TEST_F(CheckCycleTest, TheTrayAnimatesOnlyWhileMailWaits) {
+  Add("taro");
+  checks.replies["taro"] = {0, 1, 1};
+  checker.StartUp();
+  EXPECT_EQ(tray.icons, std::vector<int>{0}) << "the first frame at once";
+  EXPECT_TRUE(timers.IsTimerRunning(kTrayAnimationTimer));
+  clock.AdvanceMs(2 * kTrayAnimationPeriodMs);
+  RunDueTimers();
+  EXPECT_EQ(tray.icons, (std::vector<int>{0, 1}));
+
+  checker.OnTrayDoubleClick();
+  EXPECT_EQ(tray.icons.back(), kIdleIcon);
+  EXPECT_FALSE(timers.IsTimerRunning(kTrayAnimationTimer)) << "idle: no wake-ups";
+  checks.replies["taro"] = {-1, 0, 0};
+  clock.AdvanceMs(3 * 60000);
+  RunDueTimers();
+  EXPECT_EQ(tray.icons.back(), kErrorIcon);
+  EXPECT_FALSE(timers.IsTimerRunning(kTrayAnimationTimer));
 }
 
 }  // namespace

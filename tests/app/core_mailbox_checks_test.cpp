@@ -8,9 +8,8 @@ namespace kitemail {
 namespace {
 
 TEST(CoreMailboxChecks, EachCycleForgetsMailboxesThatAreNoLongerConfigured) {
-  GlobalOptions options;
   test::ManualClock clock;
-  CoreMailboxChecks checks(options, nullptr, nullptr, clock);
+  CoreMailboxChecks checks(clock);
   checks.seen().Find("taro@old.example.jp")->list = {"1"};
   checks.seen().Find("taro@pop.example.jp")->list = {"2"};
   checks.seen().Find("web@example.com")->list = {"http://x/1"};
@@ -21,7 +20,9 @@ TEST(CoreMailboxChecks, EachCycleForgetsMailboxesThatAreNoLongerConfigured) {
   AccountSettings web;
   web.User = "web@example.com";
   web.ServType = kServTypeHttpMail;
-  checks.BeginCycle({pop, web});
+  CycleSnapshot snapshot;
+  snapshot.settings.accounts = {pop, web};
+  checks.BeginCycle(snapshot);
 
   EXPECT_EQ(checks.seen().entries()[0].key, "taro@pop.example.jp");
   EXPECT_EQ(checks.seen().entries()[0].list, std::vector<std::string>{"2"});

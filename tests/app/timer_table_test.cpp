@@ -16,9 +16,9 @@ std::vector<int> TakeAll(TimerTable& timers) {
 TEST(TimerTable, FiresDueTimersInOrderOfTheirTicks) {
   test::ManualClock clock;
   TimerTable timers(clock);
-  timers.Start(2, 300);
-  timers.Start(30, 1000);
-  timers.Start(1, 180000);
+  timers.StartTimer(2, 300);
+  timers.StartTimer(30, 1000);
+  timers.StartTimer(1, 180000);
   EXPECT_EQ(timers.NextDueMs(), clock.MonotonicMs() + 300);
 
   clock.AdvanceMs(299);
@@ -32,7 +32,7 @@ TEST(TimerTable, FiresDueTimersInOrderOfTheirTicks) {
 TEST(TimerTable, ATimerThatCameDueManyTimesWhileBusyFiresOnce) {
   test::ManualClock clock;
   TimerTable timers(clock);
-  timers.Start(2, 300);
+  timers.StartTimer(2, 300);
   clock.AdvanceMs(10 * 300);
   EXPECT_EQ(TakeAll(timers), std::vector<int>{2});
   clock.AdvanceMs(299);
@@ -42,15 +42,15 @@ TEST(TimerTable, ATimerThatCameDueManyTimesWhileBusyFiresOnce) {
 TEST(TimerTable, StopAndRestart) {
   test::ManualClock clock;
   TimerTable timers(clock);
-  timers.Start(1, 1000);
+  timers.StartTimer(1, 1000);
   clock.AdvanceMs(900);
-  timers.Start(1, 1000);  // restarting moves the tick
+  timers.StartTimer(1, 1000);  // restarting moves the tick
   clock.AdvanceMs(900);
   EXPECT_TRUE(TakeAll(timers).empty());
-  timers.Stop(1);
-  EXPECT_FALSE(timers.IsRunning(1));
+  timers.StopTimer(1);
+  EXPECT_FALSE(timers.IsTimerRunning(1));
   EXPECT_EQ(timers.NextDueMs(), std::nullopt);
-  timers.Start(5, 0);
+  timers.StartTimer(5, 0);
   EXPECT_EQ(timers.PeriodMs(5), 1) << "a zero period would spin";
 }
 

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/cycle_checks.h"
+#include "app/cycle_runner.h"
 #include "app/mailbox_checks.h"
 #include "app/presentation_ports.h"
 
@@ -22,38 +25,63 @@ class FakeChecks : public MailboxChecks {
   std::map<std::string, CheckReply> replies;
   std::vector<std::string> calls;  // "pop3:user" or "http:user", in call order
 
-  int CheckPop3Mailbox(int, const AccountSettings& a, int& count, int& fresh) override {
-    return Answer("pop3:", a, count, fresh);
+  CheckOutcome Check(int, const AccountSettings& a) override {
+    calls.push_back((a.IsPop3Kind() ? "pop3:" : "http:") + a.User);
+    const CheckReply reply = replies[a.User];
+    if (reply.result != 0) return CheckOutcome::Failed("refused");
+    return CheckOutcome::Ran(reply.count, reply.fresh);
   }
-  int CheckHttpMailMailbox(int, const AccountSettings& a, int& count, int& fresh) override {
-    return Answer("http:", a, count, fresh);
+};
+
+// Runs a cycle's checks one by one in the caller's thread. With `hold` set, the outcomes wait
+// until Release(), as if the checks were still talking to their servers.
+class InlineCycleRunner : public CycleRunner {
+ public:
+  explicit InlineCycleRunner(MailboxChecks& checks) : checks_(checks) {}
+  bool hold = false;
+  int stops = 0;
+
+  void StartCycle(CycleSnapshot snapshot, Done done) override {
+    checks_.BeginCycle(snapshot);
+    std::vector<CheckOutcome> outcomes;
+    for (int i = 0; i < static_cast<int>(snapshot.settings.accounts.size()) && i < kMaxAccounts;
+         ++i) {
+      const AccountSettings& a = snapshot.settings.accounts[static_cast<std::size_t>(i)];
+      outcomes.push_back(IsCheckedAccount(a) ? checks_.Check(i, a)
+                                             : CheckOutcome::Failed("not checked"));
+    }
+    if (hold) {
+      held_ = [done = std::move(done), outcomes = std::move(outcomes)]() mutable {
+        done(std::move(outcomes));
+      };
+    } else {
+      done(std::move(outcomes));
+    }
+  }
+  void StopCycle() override { ++stops; }
+  void Release() {
+    auto held = std::move(held_);
+    held_ = nullptr;
+    if (held) held();
   }
 
  private:
-  int Answer(const std::string& kind, const AccountSettings& a, int& count, int& fresh) {
-    calls.push_back(kind + a.User);
-    const CheckReply reply = replies[a.User];
-    count = reply.count;
-    fresh = reply.fresh;
-    return reply.result;
-  }
+  MailboxChecks& checks_;
+  std::function<void()> held_;
 };
 
 class FakeRinger : public Ringer {
  public:
   std::map<int, int> results;  // what StartRingtone returns per account (default 0)
   std::vector<int> started;
-  std::vector<int> stop_checks;
-  int preview_steps = 0;
-  int fade_steps = 0;
+  int stop_alls = 0;
 
-  int StartRingtone(int account) override {
+  int StartRingtone(int account, const AccountSettings&) override {
     started.push_back(account);
     return results[account];
   }
-  void RingtoneStopCheck(int account) override { stop_checks.push_back(account); }
-  void PreviewStep() override { ++preview_steps; }
-  void FadeStep() override { ++fade_steps; }
+  void StopAll() override { ++stop_alls; }
+  void End(int account) { NotifyEnded(account); }
 };
 
 class FakeBoard : public Board {
@@ -81,14 +109,10 @@ class FakeBoard : public Board {
 class FakeTray : public Tray {
  public:
   std::vector<int> icons;  // every icon shown, in order
-  std::vector<bool> callback_changes;
   ScreenPoint cursor;
-  bool wait_cursor = false;
 
-  void SetCallbackEnabled(bool enabled) override { callback_changes.push_back(enabled); }
   void ShowThemeIcon(int index) override { icons.push_back(index); }
   ScreenPoint CursorPosition() const override { return cursor; }
-  void SetWaitCursor(bool on) override { wait_cursor = on; }
 };
 
 }  // namespace kitemail::test

@@ -1,0 +1,31 @@
+#include "platform/stop_source.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace kitemail {
+
+StopSource::StopSource() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+StopSource::~StopSource() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void StopSource::Request() noexcept {
+  requested_.store(true, std::memory_order_release);
+  if (fd_ < 0) return;
+  const std::uint64_t one = 1;
+  // The counter only grows; readers poll it and never read it, so it stays readable.
+  [[maybe_unused]] const ssize_t n = ::write(fd_, &one, sizeof one);
+}
+
+void StopSource::Reset() noexcept {
+  requested_.store(false, std::memory_order_release);
+  if (fd_ < 0) return;
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t n = ::read(fd_, &count, sizeof count);
+}
+
+}  // namespace kitemail
