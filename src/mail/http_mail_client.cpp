@@ -358,8 +358,11 @@ int HttpMailClient::JudgeHttpMailMessage(std::string_view url) {
   const std::size_t last_slash = url.rfind('/');
   if (last_slash == std::string_view::npos) return -1;
   const std::string_view name = url.substr(last_slash + 1);
-  // WebDAV wants an absolute URI here; servers refuse a bare "host/path".
-  const std::string destination = "http://" + deleted_items_url_ + "/" + std::string(name);
+  // WebDAV wants an absolute URI here; servers refuse a bare "host/path". A collection URL
+  // usually ends in "/": the name follows exactly one slash, as a server may not merge two.
+  std::string_view folder = deleted_items_url_;
+  while (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+  const std::string destination = "http://" + std::string(folder) + "/" + std::string(name);
 
   const std::size_t slashes = url.find("//");
   if (slashes == std::string_view::npos) return -1;

@@ -127,12 +127,31 @@ TEST_F(HttpMailCheckTest, EmptyInbox) {
   EXPECT_TRUE(seen_.Find("taro@example.com")->list.empty());
 }
 
-TEST_F(HttpMailCheckTest, LogOnlyOptionDoesNotStopTheMove) {
+TEST_F(HttpMailCheckTest, LogOnlyOptionLogsJunkAndMovesNothing) {
   options_.DelJunkMsg = 1;
   options_.DelWhoisTest = 1;
   Start({.inbox = ThreeMessages()});
   ASSERT_EQ(Check(), 0);
+  EXPECT_TRUE(server_->moved().empty());
+  EXPECT_EQ(LogLines(), 1);
+  EXPECT_EQ(count_, 2) << "junk left in the inbox is unread mail like any other";
+  EXPECT_EQ(fresh_, 1);
+}
+
+TEST_F(HttpMailCheckTest, JunkMovesIntoADeletedItemsCollectionWithOneSlash) {
+  options_.DelJunkMsg = 1;
+  Start({.deleted_items_slash = true, .inbox = ThreeMessages()});
+  ASSERT_EQ(Check(), 0);
   EXPECT_EQ(server_->moved(), std::vector<std::string>{"m3"});
+  EXPECT_TRUE(server_->errors().empty()) << server_->errors().front();
+}
+
+TEST_F(HttpMailCheckTest, AChangedPasswordTakesEffectAtTheNextCheck) {
+  Start({.inbox = ThreeMessages()});
+  ASSERT_EQ(Check("secret"), 0);
+  server_->SetPassword("changed");
+  EXPECT_EQ(Check("changed"), 0);
+  EXPECT_EQ(count_, 2);
 }
 
 TEST_F(HttpMailCheckTest, AnExpiredNonceOnTheListingIsAnsweredInTheSameCheck) {

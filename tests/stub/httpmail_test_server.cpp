@@ -79,6 +79,11 @@ void HttpMailTestServer::SetInbox(std::vector<TestMessage> inbox) {
   options_.inbox = std::move(inbox);
 }
 
+void HttpMailTestServer::SetPassword(std::string password) {
+  std::lock_guard lock(mutex_);
+  options_.password = std::move(password);
+}
+
 std::vector<HttpMailTestServer::Request> HttpMailTestServer::requests() {
   std::lock_guard lock(mutex_);
   return requests_;
@@ -224,7 +229,8 @@ std::string HttpMailTestServer::Answer(const Request& request, const std::string
                        "/mail/inbox</hm:inbox>"
                        "<hm:deleteditems>http://" +
                        host() +
-                       "/mail/deleted</hm:deleteditems>"
+                       (options_.deleted_items_slash ? "/mail/deleted/" : "/mail/deleted") +
+                       "</hm:deleteditems>"
                        "</D:prop></D:propstat></D:response></D:multistatus>");
     }
     if (request.path == "/mail/inbox") {

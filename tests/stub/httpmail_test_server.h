@@ -29,6 +29,9 @@ struct HttpMailServerOptions {
   std::string qop = "auth";
   std::string opaque = "0123opaque";
   bool redirect_first = false;  // the service path answers 302 to another path first
+  // The deleted-items URL as a WebDAV collection, with a trailing "/"; the server does not merge
+  // the slashes of a MOVE destination either way.
+  bool deleted_items_slash = false;
   std::vector<TestMessage> inbox;
 };
 
@@ -49,6 +52,7 @@ class HttpMailTestServer {
   // The next request that carries the current nonce is refused with a new one.
   void ExpireNonce();
   void SetInbox(std::vector<TestMessage> inbox);
+  void SetPassword(std::string password);
 
   std::vector<Request> requests();
   std::vector<std::string> moved();  // ids moved to the deleted-items folder
