@@ -10,6 +10,7 @@ struct HttpMailRules {
   bool language = false;
   bool keyword = false;
   bool whois = false;
+  bool log_only = false;  // junk is logged and left where it is
 };
 
 class FetchedMessageJudge {

@@ -386,6 +386,7 @@ int HttpMailClient::JudgeHttpMailMessage(std::string_view url) {
     reply = response.head_text + response.body;
   }
   if (!judge_->JudgeFetchedMessage(reply, rules_)) return 0;
+  if (rules_.log_only) return 0;  // logged by the judge; stays and counts as unread
 
   TcpSocket socket(limits_);
   if (Open(host_, socket)) {

@@ -46,7 +46,7 @@ int CheckHttpMailMailbox(HttpMailClientTable& clients, SeenMessageTable& seen,
 
   if (client->DiscoverFolders(user, password, server) != 0) return -1;
   const HttpMailRules rules{options.DelJunkMsg != 0, options.DelKeywordMsg != 0,
-                            options.DelWhoisUse != 0};
+                            options.DelWhoisUse != 0, options.DelWhoisTest != 0};
   const std::string list = client->ListInbox(rules);
   if (list == "Error") return -1;
   *count = client->GetNewCount();
