@@ -260,8 +260,10 @@ int HttpMailClient::Propfind(bool root) {
 
 int HttpMailClient::DiscoverFolders(std::string_view user, std::string_view password,
                                     std::string_view server) {
-  if (!inbox_url_.empty()) return 0;  // asked once per client
+  // The credentials of every check are used, so that a changed password takes effect at once;
+  // the folders are asked once per client.
   set_credentials(user, password);
+  if (!inbox_url_.empty()) return 0;
   if (!SplitPlace(server, host_, path_)) return -1;
   mode_ = kFolders;
   int status = 302;
