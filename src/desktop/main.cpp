@@ -1,0 +1,7 @@
+// kitemail: the desktop mail checker in the tray.
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return 0;
+}

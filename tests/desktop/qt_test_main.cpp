@@ -1,0 +1,11 @@
+// main() of the Qt test programs: one QApplication for all tests, the pictures loaded.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  Q_INIT_RESOURCE(kitemail);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
