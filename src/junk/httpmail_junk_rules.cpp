@@ -73,12 +73,8 @@ std::optional<std::string> HttpMailJunkRules::Country(const std::string& address
   const std::size_t no_match = FindCp932(reply, "%% No match for");
   if (no_match != kNotFound && no_match > 0) reply = client.Query(client.ResolveHost(address));
 
-  std::optional<std::string> country;
-  const std::size_t at = FindCp932(reply, "country:");  // lower case only, in this form
-  if (at != kNotFound && at > 0) {
-    const std::string_view rest = std::string_view(reply).substr(at + 8);
-    country = std::string(Trim(rest.substr(0, rest.find('\n'))));
-  }
+  // Lower case only, in this form.
+  const std::optional<std::string> country = WhoisCountryLine(reply, "country:");
   if (!reply.empty()) {
     std::lock_guard lock(cache_mutex_);
     cache_.emplace(address, country);

@@ -98,17 +98,22 @@ WalkResult WalkRegistries(std::string_view address, const std::vector<WhoisRegis
     if (answer.size() > kShortAnswer) break;
   }
   // The last answer is used, also when every registry was asked.
-  const std::string upper = UpperAscii(answer);
-  const std::size_t at = FindCp932(upper, "COUNTRY:");
-  if (at == kNotFound || at == 0) return result;
-  const std::string_view rest = std::string_view(upper).substr(at + 8);
-  const std::size_t lf = rest.find('\n');
-  result.country = lf == std::string_view::npos ? std::string()  // found, but empty
-                                                : std::string(Trim(rest.substr(0, lf)));
+  result.country = WhoisCountryLine(UpperAscii(answer), "COUNTRY:");
   return result;
 }
 
 }  // namespace
+
+std::optional<std::string> WhoisCountryLine(std::string_view answer, std::string_view label) {
+  const std::size_t at = FindCp932(answer, label);
+  if (at == kNotFound || at == 0) return std::nullopt;
+  const std::string_view rest = answer.substr(at + label.size());
+  const std::size_t lf = rest.find('\n');
+  if (lf == std::string_view::npos) return std::nullopt;
+  const std::string_view value = Trim(rest.substr(0, lf));
+  if (value.empty()) return std::nullopt;
+  return std::string(value);
+}
 
 std::optional<std::string> LookupCountry(std::string_view address,
                                          const std::vector<WhoisRegistry>& registries,

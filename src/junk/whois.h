@@ -58,10 +58,15 @@ inline constexpr char kWhoisConfigPath[] = "Conf/Whois.txt";
 std::vector<WhoisRegistry> LoadWhoisRegistries(const std::filesystem::path& app_folder);
 
 // The country of `address` (a dotted address, or a host name) in upper case, trimmed; nullopt
-// when the answer used has no country line.
+// when the answer used names no country.
 std::optional<std::string> LookupCountry(std::string_view address,
                                          const std::vector<WhoisRegistry>& registries,
                                          const NetLimits& limits = kDefaultNetLimits);
+
+// The value of the first `label` line (e.g. "country:") of a whois answer, trimmed; nullopt when
+// there is none, when the label is the answer's first byte, when the line is cut off before its
+// line end, or when its value is empty: none of these names a country.
+std::optional<std::string> WhoisCountryLine(std::string_view answer, std::string_view label);
 
 // How the junk rules ask for a country, so tests can answer without registries.
 class CountryLookup {

@@ -64,15 +64,30 @@ TEST(LookupCountry, WalksTheRegistriesUntilOneGivesARealAnswer) {
       {"COUNTRY: at the very start is no country line",
        {Says("COUNTRY: CN\n" + std::string(320, '%')), Says(""), Says(""), Says(""), Says("")},
        std::nullopt},
-      {"a country line without a line end is found but empty",
+      {"a country line cut off before its line end is no finding",
        {Says(apnic_no), Says(arin_no), Says("% not be in the RIPE\n"), Says("Not allocated\n"),
         Says(Long("x") + "country: BR")},
-       ""},
+       std::nullopt},
+      {"a country line without a value is no finding",
+       {Says(Long("country:   \t\r")), Says(""), Says(""), Says(""), Says("")},
+       std::nullopt},
       {"nobody answers", {Says(""), Says(""), Says(""), Says(""), Says("")}, std::nullopt},
   };
   for (const Case& c : cases) {
     Registries registries(c.answers);
     EXPECT_EQ(LookupCountry("192.0.2.1", registries.table, kQuick), c.country) << c.why;
+  }
+}
+
+TEST(WhoisCountryLine, TheValueOfAWholeNonEmptyLine) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"x\ncountry:  JP \r\n", "JP"},
+      {"x\ncountry:\r\n", std::nullopt},
+      {"x\ncountry: J", std::nullopt},  // cut off: "J" would read as not Japanese
+      {"country: JP\n", std::nullopt},  // at the very start: not a line of an answer
+  };
+  for (const auto& [answer, country] : cases) {
+    EXPECT_EQ(WhoisCountryLine(answer, "country:"), country) << answer;
   }
 }
 
