@@ -81,6 +81,10 @@ struct RingCase {
   std::int64_t saved_reached_ms;     // when the fade reached the saved volume, -1: no fade
 };
 
+void PrintTo(const RingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RingCases : public testing::TestWithParam<RingCase> {};
 
 TEST_P(RingCases, PlaysTheRangeAndFades) {
