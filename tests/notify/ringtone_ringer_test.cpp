@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/timer_ids.h"
-#include "fake_audio.h"
+#include "stub/fake_audio.h"
 
 namespace kitemail {
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/timer_table.h"
-#include "manual_clock.h"
 #include "notify/audio_player.h"
 #include "notify/master_volume.h"
+#include "stub/manual_clock.h"
 
 namespace kitemail::test {
 
