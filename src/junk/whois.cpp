@@ -1,5 +1,6 @@
 #include "junk/whois.h"
 
+#include "junk/address_text.h"
 #include "platform/files.h"
 #include "platform/host_port.h"
 #include "platform/tcp_socket.h"
@@ -16,20 +17,19 @@ constexpr std::size_t kShortAnswer = 300;
 }  // namespace
 
 void WhoisClient::SetServer(std::string_view host, int port) {
-  address_.clear();
-  name_ = std::string(host);
+  host_ = std::string(host);
   port_ = port;
-  address_ = ResolveHost(name_);
 }
 
 std::string WhoisClient::ResolveHost(std::string_view name) const {
-  return ResolveIpv4(name);
+  return ResolveAddressText(name, limits_);
 }
 
 std::string WhoisClient::Query(std::string_view text) const {
-  if (text.size() > kMaxWhoisQuery || address_.empty()) return {};
+  if (text.size() > kMaxWhoisQuery || host_.empty()) return {};
+  // The connection resolves the server's name in both families.
   TcpSocket socket(limits_);
-  if (!socket.Connect(address_, port_)) return {};
+  if (!socket.Connect(host_, port_)) return {};
   const std::string request = std::string(text) + " \r\n";
   if (socket.Send(request.data(), request.size()) < 0) return {};
   std::string answer;

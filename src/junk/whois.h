@@ -24,19 +24,16 @@ class WhoisClient {
  public:
   explicit WhoisClient(NetLimits limits = kDefaultNetLimits) : limits_(limits) {}
 
-  // Stores the server's name and resolves it to its IPv4 address.
+  // The server asked by Query: a host name, or a numeric address of either family.
   void SetServer(std::string_view host, int port = kWhoisPort);
-  // The first IPv4 address of `name` as dotted decimal text; empty when it does not resolve.
+  // The first address of `name`, IPv4 or IPv6, as numeric text; empty when it does not resolve.
   std::string ResolveHost(std::string_view name) const;
   // The server's whole answer, or empty when it cannot be reached or the query is too long.
   std::string Query(std::string_view text) const;
 
-  const std::string& server_address() const { return address_; }
-
  private:
   NetLimits limits_;
-  std::string name_;
-  std::string address_;
+  std::string host_;
   int port_ = kWhoisPort;
 };
 

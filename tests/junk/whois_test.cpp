@@ -102,6 +102,14 @@ TEST(LookupCountry, AsksAgainByAddressWhenAHostNameIsUnknown) {
             (std::vector<std::string>{"localhost \r\n", "127.0.0.1 \r\n"}));
 }
 
+TEST(LookupCountry, RegistriesReachedOverIpv6) {
+  FakeWhoisServer v6(Says(Long("country: JP")), /*ipv6=*/true);
+  std::vector<WhoisRegistry> table = DefaultWhoisRegistries();
+  for (WhoisRegistry& r : table) r.host = "::1", r.port = v6.port();  // "[::1]:port" lines
+  EXPECT_EQ(LookupCountry("192.0.2.1", table, kQuick), "JP");
+  EXPECT_EQ(v6.queries(), std::vector<std::string>{"192.0.2.1 \r\n"});
+}
+
 TEST(LookupCountry, ASilentRegistryCostsOnlyTheTimeLimit) {
   Registries registries({nullptr, Says(Long("country: DE")), Says(""), Says(""), Says("")});
   const auto start = std::chrono::steady_clock::now();

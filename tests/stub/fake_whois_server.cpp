@@ -6,8 +6,8 @@
 
 namespace kitemail::test {
 
-FakeWhoisServer::FakeWhoisServer(Answer answer)
-    : answer_(std::move(answer)), thread_([this] { Serve(); }) {}
+FakeWhoisServer::FakeWhoisServer(Answer answer, bool ipv6)
+    : listener_(ipv6), answer_(std::move(answer)), thread_([this] { Serve(); }) {}
 
 FakeWhoisServer::~FakeWhoisServer() {
   stop_ = true;

@@ -17,7 +17,7 @@ class FakeWhoisServer {
  public:
   using Answer = std::function<std::string(const std::string& query)>;
   // A server that holds every connection open without answering, when `answer` is null.
-  explicit FakeWhoisServer(Answer answer);
+  explicit FakeWhoisServer(Answer answer, bool ipv6 = false);
   ~FakeWhoisServer();
 
   int port() const { return listener_.port(); }

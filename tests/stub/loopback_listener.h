@@ -1,4 +1,4 @@
-// A listening TCP socket on 127.0.0.1 with a free port, for the test servers.
+// A listening TCP socket on 127.0.0.1 (or ::1) with a free port, for the test servers.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@ namespace kitemail::test {
 
 class LoopbackListener {
  public:
-  LoopbackListener();
+  explicit LoopbackListener(bool ipv6 = false);
   ~LoopbackListener();
   LoopbackListener(const LoopbackListener&) = delete;
   LoopbackListener& operator=(const LoopbackListener&) = delete;
