@@ -16,6 +16,7 @@
 #include "cli/check_options.h"
 #include "cli/console_ports.h"
 #include "junk/whois.h"
+#include "notify/board_list.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
 #include "platform/stop_signals.h"
@@ -117,6 +118,10 @@ int main(int argc, char** argv) {
   MailChecker checker(timers, runner, ringer, tray);
   checker.settings() = settings;
   checker.word_lists() = LoadWordLists(folder);
+  // The board list as the settings window fills it, so that a skin board's text gets its colours.
+  checker.board_list() = LoadBoardList(folder / "Skins");
+  checker.settings().options.Notify =
+      ClampNotify(checker.settings().options.Notify, checker.board_list().size());
 
   const std::string encoding = TerminalEncodingFor(STDOUT_FILENO);
   const long long pause_ms = options->every.value_or(settings.options.Interval * 60L) * 1000LL;

@@ -11,6 +11,7 @@
 #include "settings/settings_file.h"
 #include "stub/cp932_text.h"
 #include "stub/dovecot_server.h"
+#include "stub/loopback_listener.h"
 #include "stub/message_corpus.h"
 #include "stub/subprocess.h"
 #include "stub/temp_folder.h"
@@ -114,6 +115,61 @@ TEST(KitemailCheck, TwoCyclesAgainstDovecotWithJunkFiltering) {
       << "the spam is deleted in cycle 1; cycle 2 finds nothing new and rings no more";
   EXPECT_EQ(dovecot.MessageCount("taro"), 2);
   EXPECT_NE(folder.Read("Conf/junklog.txt").find(" Cheap watches"), std::string::npos);
+}
+
+TEST(KitemailCheck, SkinBoardColoursAndAnExclusiveRingtoneThatRingsEveryCycle) {
+  if (!test::DovecotServer::Available()) GTEST_SKIP() << "dovecot is not installed";
+  test::DovecotServer dovecot({{"taro", "secret"}}, nullptr);
+  dovecot.Deliver("taro", test::CorpusMessage("jp_iso2022.eml"));
+  test::TempFolder folder;
+  folder.Write("ring.mid", "MThd");
+  folder.Write("Skins/Night(B).bmp", "BM");
+  Settings settings;
+  settings.options.Notify = 4;  // the first skin: light text colours
+  AccountSettings account;
+  account.User = "taro";
+  account.Server = "127.0.0.1";
+  account.Port = dovecot.pop3_port();
+  account.Passwd = "secret";
+  account.AudioON = 1;
+  account.Audio = "ring.mid";  // MIDI: exclusive
+  account.ReplayAudio = 0;     // rings at every cycle while mail waits
+  settings.accounts = {account};
+  ASSERT_EQ(SaveSettings(settings, folder.path() / "Kitemail.ini"), 0);
+
+  const test::ProcessResult r =
+      RunProcess({kBinary, "--folder", folder.path(), "--cycles", "2", "--every", "0"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::string mail_line =
+      "board\t00cccctaro@127.0.0.1\nboard\td0dddd" + test::Sjis("にメールが届いています") + "\n";
+  EXPECT_EQ(r.out, "cycle 1\nring 0\n0\t1\t1\t1\ttaro@127.0.0.1\n" + mail_line +
+                       "cycle 2\nring 0\n0\t1\t1\t0\ttaro@127.0.0.1\n" + mail_line)
+      << "the ended ringtone gives up the exclusive mark, so the waiting mail rings again";
+}
+
+TEST(KitemailCheck, SigtermWhileAServerStaysSilentEndsTheProgramAtOnce) {
+  test::LoopbackListener silent;  // accepts connections and never says a word
+  test::TempFolder folder;
+  Settings settings;
+  AccountSettings account;
+  account.User = "taro";
+  account.Server = "127.0.0.1";
+  account.Port = silent.port();
+  account.Passwd = "secret";
+  settings.accounts = {account};
+  ASSERT_EQ(SaveSettings(settings, folder.path() / "Kitemail.ini"), 0);
+
+  test::Process checker({kBinary, "--folder", folder.path(), "--cycles", "1"});
+  for (int i = 0; i < 200 && checker.Output().find("cycle 1") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // waiting for the greeting now
+  const auto start = std::chrono::steady_clock::now();
+  ::kill(checker.pid(), SIGTERM);
+  const test::ProcessResult stopped = checker.Wait(5000);
+  EXPECT_EQ(stopped.exit_code, 0) << stopped.err;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(stopped.out, "cycle 1\n") << "a stopped cycle prints no partial result";
 }
 
 }  // namespace
