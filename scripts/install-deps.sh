@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   dovecot-core dovecot-pop3d
   apache2
+  dpkg-dev lintian file
 )
 
 missing=()
