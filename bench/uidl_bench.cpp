@@ -24,10 +24,10 @@ std::string Listing(int n) {
 void BM_SplitAndCompare(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string listing = Listing(n);
-  std::vector<std::string> previous = kitemail::SplitUidlListing(listing, n);
-  previous.pop_back();  // the last message is new
+  // The last message is new.
+  const kitemail::SeenList previous = kitemail::SplitUidlListing(listing, n - 1);
   for (auto _ : state) {
-    const std::vector<std::string> current = kitemail::SplitUidlListing(listing, n);
+    const kitemail::SeenList current = kitemail::SplitUidlListing(listing, n);
     const std::vector<std::size_t> fresh = kitemail::NewMessagePositions(current, previous);
     benchmark::DoNotOptimize(fresh.data());
     if (fresh.size() != 1) state.SkipWithError("expected exactly one new message");

@@ -1,8 +1,5 @@
 #include "mail/httpmail_mailbox_check.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace kitemail {
 
 HttpMailClient* HttpMailClientTable::Find(std::string_view user) {
@@ -51,15 +48,17 @@ int CheckHttpMailMailbox(HttpMailClientTable& clients, SeenMessageTable& seen,
   if (list == "Error") return -1;
   *count = client->GetNewCount();
 
-  std::vector<std::string> urls;
+  SeenList urls;
   std::size_t pos = 0;
   while (static_cast<int>(urls.size()) < *count && pos < list.size()) {
     const std::size_t lf = list.find('\n', pos);
-    urls.push_back(list.substr(pos, lf == std::string::npos ? std::string::npos : lf - pos));
+    urls.push_back(
+        std::string_view(list).substr(pos, lf == std::string::npos ? std::string::npos : lf - pos));
     pos = lf == std::string::npos ? list.size() : lf + 1;
   }
-  for (const std::string& url : urls) {
-    if (std::find(entry->list.begin(), entry->list.end(), url) == entry->list.end()) *fresh = 1;
+  const SeenIndex before(entry->list);
+  for (std::size_t i = 0; i < urls.size() && *fresh == 0; ++i) {
+    if (!before.Contains(urls[i])) *fresh = 1;
   }
   entry->list = std::move(urls);
   return 0;

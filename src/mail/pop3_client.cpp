@@ -25,15 +25,12 @@ bool HasLineBreakOrZero(std::string_view text) {
 }
 
 // One reply line in the captured form: CR LF becomes CR, a bare LF vanishes.
+std::string_view Captured(std::string_view line) {
+  return !line.empty() && line.back() == '\n' ? line.substr(0, line.size() - 1) : line;
+}
+
 void AppendCaptured(std::string& capture, std::string_view line) {
-  if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") {
-    capture.append(line.substr(0, line.size() - 1));
-    capture.back() = '\r';
-  } else if (!line.empty() && line.back() == '\n') {
-    capture.append(line.substr(0, line.size() - 1));
-  } else {
-    capture.append(line);
-  }
+  capture.append(Captured(line));
 }
 
 // "%d" reading from the first space or tab on, as the STAT reply is read.
@@ -116,6 +113,13 @@ bool Pop3Client::Uidl() {
   return Command("UIDL\r\n", Reply::kUidl);
 }
 
+bool Pop3Client::Uidl(UidlListingParser& ids) {
+  uidl_sink_ = &ids;
+  const bool ok = Command("UIDL\r\n", Reply::kUidl);
+  uidl_sink_ = nullptr;
+  return ok;
+}
+
 bool Pop3Client::Top(int n, int lines) {
   return Command("TOP " + std::to_string(n) + " " + std::to_string(lines) + "\r\n", Reply::kTop);
 }
@@ -189,19 +193,25 @@ bool Pop3Client::ReadLine(std::string& line) {
 
 // The lines of a multi-line reply up to the line ".", dot-unstuffed, in captured form; the "."
 // line is kept at the end as the readers of the capture expect.
-bool Pop3Client::CaptureBody(std::string& capture) {
+bool Pop3Client::CaptureBody(const std::function<void(std::string_view)>& sink) {
   std::string line;
+  std::size_t total = 0;
   for (;;) {
-    if (!ReadLine(line) || capture.size() > kMaxReply) {
+    if (!ReadLine(line) || total > kMaxReply) {
       Fail("Error reading from socket!");  // a reply cut short is no reply
       return false;
     }
+    total += line.size();
     if (line == ".\r\n" || line == ".\n") {
-      AppendCaptured(capture, line);
+      sink(Captured(line));
       return true;
     }
-    AppendCaptured(capture, std::string_view(line).substr(line.front() == '.' ? 1 : 0));
+    sink(Captured(std::string_view(line).substr(line.front() == '.' ? 1 : 0)));
   }
+}
+
+bool Pop3Client::CaptureBody(std::string& capture) {
+  return CaptureBody([&capture](std::string_view piece) { capture.append(piece); });
 }
 
 bool Pop3Client::ReadReply(Reply kind) {
@@ -282,6 +292,9 @@ bool Pop3Client::ReadReply(Reply kind) {
       // An empty status line ends the reply with nothing captured.
       if (status == "\r\n" || status.size() < 2 || status.substr(status.size() - 2) != "\r\n") {
         return true;
+      }
+      if (uidl_sink_ != nullptr) {
+        return CaptureBody([this](std::string_view piece) { uidl_sink_->Feed(piece); });
       }
       return CaptureBody(list_capture_);
     case Reply::kUser:

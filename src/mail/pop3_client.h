@@ -6,11 +6,13 @@
 // check and the junk rules read this form.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "mail/transport.h"
+#include "mail/uidl_listing.h"
 #include "platform/net_limits.h"
 
 namespace kitemail {
@@ -38,6 +40,8 @@ class Pop3Client {
   bool Retr(int n);
   bool List();
   bool Uidl();
+  // UIDL with the listing handed to `ids` line by line instead of captured whole.
+  bool Uidl(UidlListingParser& ids);
   bool Top(int n, int lines);
   bool Quit();
   // Runs RETR, TOP, LIST or UIDL (kinds 0-3) and returns its captured text, or "Error".
@@ -55,6 +59,8 @@ class Pop3Client {
   bool Command(std::string_view line, Reply kind);
   bool ReadReply(Reply kind);
   bool ReadLine(std::string& line);
+  // Hands each line of a multi-line reply, in captured form, to `sink`.
+  bool CaptureBody(const std::function<void(std::string_view)>& sink);
   bool CaptureBody(std::string& capture);
   void Fail(std::string_view text) { last_error_ = text; }
 
@@ -71,6 +77,7 @@ class Pop3Client {
   std::string message_capture_;  // RETR and TOP
   std::string input_;            // received, not yet consumed
   std::size_t input_pos_ = 0;
+  UidlListingParser* uidl_sink_ = nullptr;  // set while Uidl(ids) reads its reply
 };
 
 }  // namespace kitemail

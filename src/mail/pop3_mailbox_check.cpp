@@ -34,14 +34,17 @@ int CheckPop3Mailbox(Pop3CheckContext& context, std::string_view user, std::stri
     return 0;
   }
 
-  const std::string listing = client.Get(Pop3Client::kUidl);
-  std::vector<std::string> current;
-  if (listing != kErrorText) current = SplitUidlListing(listing, *count);
+  // The listing is split as it arrives; a failed one leaves the list empty.
+  UidlListingParser parser(*count);
+  SeenList current;
+  if (client.Uidl(parser)) current = parser.Finish();
 
   const bool judging = context.options.JunkRemovalOn();
   const bool log_only = context.options.DelWhoisTest != 0;
+  const SeenIndex seen(entry->list);
   // Newest first: the highest-numbered messages are fetched and judged first.
-  for (const std::size_t i : NewMessagePositions(current, entry->list)) {
+  for (std::size_t i = current.size(); i-- > 0;) {
+    if (seen.Contains(current[i])) continue;
     const int number = static_cast<int>(i) + 1;
     if (!judging) {
       *fresh = 1;

@@ -11,13 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "mail/seen_list.h"
 #include "settings/account_settings.h"
 
 namespace kitemail {
 
 struct SeenEntry {
   std::string key;  // empty: free
-  std::vector<std::string> list;
+  SeenList list;
 };
 
 class SeenMessageTable {

@@ -74,8 +74,8 @@ TEST_F(HttpMailCheckTest, ReadKeptAndJunkMessages) {
   EXPECT_EQ(fresh_, 1);
   EXPECT_EQ(server_->moved(), std::vector<std::string>{"m3"});
   EXPECT_EQ(LogLines(), 1);
-  EXPECT_EQ(seen_.Find("taro@example.com")->list,
-            std::vector<std::string>{"http://" + server_->host() + "/mail/inbox/m2"});
+  const std::string url = "http://" + server_->host() + "/mail/inbox/m2";
+  EXPECT_EQ(seen_.Find("taro@example.com")->list, SeenList{url});
   EXPECT_EQ(Requests(), (std::vector<std::string>{
                             "PROPFIND /svcs/hotmail/httpmail.asp",  // 401
                             "PROPFIND /svcs/hotmail/httpmail.asp",  // 207 with the folders

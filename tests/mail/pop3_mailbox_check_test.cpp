@@ -180,7 +180,7 @@ TEST_F(Pop3EndToEnd, EmptyMailboxKeepsTheStoredList) {
   ASSERT_EQ(Check("taro", "secret"), 0);
   EXPECT_EQ(count_, 0);
   EXPECT_EQ(fresh_, 0);
-  EXPECT_EQ(seen_.Find("taro@127.0.0.1")->list, std::vector<std::string>{"old-id"});
+  EXPECT_EQ(seen_.Find("taro@127.0.0.1")->list, SeenList{"old-id"});
 }
 
 TEST_F(Pop3EndToEnd, ConnectionTestOnlyLogsInAndOut) {
@@ -274,8 +274,7 @@ TEST_F(Pop3CheckScripted, NinthMailboxStillRunsWithoutTakingAnotherMailboxsMemor
     EXPECT_EQ(Check(server), 0);
     EXPECT_EQ(fresh_, 1) << "nothing remembered: the message is new every time";
   }
-  for (const SeenEntry& entry : seen_.entries())
-    EXPECT_EQ(entry.list, std::vector<std::string>{"x"});
+  for (const SeenEntry& entry : seen_.entries()) EXPECT_EQ(entry.list, SeenList{"x"});
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace kitemail {
 namespace {
 
-using Ids = std::vector<std::string>;
+using Ids = SeenList;
 
 TEST(UidlListing, SplitsTheCapturedListingByPosition) {
   struct Case {
@@ -22,10 +22,36 @@ TEST(UidlListing, SplitsTheCapturedListingByPosition) {
       {"7   spaced  \r9 next\r.\r", 2, {"spaced", "next"}},  // numbers skipped, not read
       {"1 last-without-cr", 3, {"last-without-cr"}},         // no repeats of a final entry
       {"", 5, {}},
+      {"1 \r2 b\r", 2, {"2 b"}},  // an empty identifier reaches into the next line
+      {"1 a\r\r \r2 b", 2, {"a", "b"}},
       {"garbage", 2, {}},
       {"1 a\r.\r", 2000000000, {"a"}},  // a server's absurd count sizes nothing
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitUidlListing(c.listing, c.count), c.ids) << c.listing;
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitUidlListing(c.listing, c.count), c.ids) << c.listing;
+    // Fed in pieces of every size, as the listing arrives.
+    for (std::size_t piece = 1; piece < 5; ++piece) {
+      UidlListingParser parser(c.count);
+      for (std::size_t at = 0; at < c.listing.size(); at += piece) {
+        parser.Feed(std::string_view(c.listing).substr(at, piece));
+      }
+      EXPECT_EQ(parser.Finish(), c.ids) << c.listing << " in pieces of " << piece;
+    }
+  }
+}
+
+TEST(SeenList, KeepsItemsInOneBufferInOrder) {
+  SeenList list{"a", "", "ccc"};
+  list.push_back("dd");
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0], "a");
+  EXPECT_EQ(list[1], "");
+  EXPECT_EQ(list[2], "ccc");
+  EXPECT_EQ(list[3], "dd");
+  const SeenIndex index(list);
+  for (std::string_view item : {"a", "", "ccc", "dd"}) EXPECT_TRUE(index.Contains(item)) << item;
+  for (std::string_view item : {"b", "cc", "acc"}) EXPECT_FALSE(index.Contains(item)) << item;
+  EXPECT_FALSE(SeenIndex(SeenList{}).Contains(""));
 }
 
 TEST(UidlListing, NewMessagesAreThoseNotSeenBeforeNewestFirst) {
