@@ -29,10 +29,14 @@ void BM_HttpMailCheck(benchmark::State& state) {
   for (auto _ : state) {
     kitemail::HttpMailClientTable clients(clock, kitemail::kDefaultNetLimits, &rules);
     kitemail::SeenMessageTable seen;
-    int count = 0, fresh = 0;
-    const int result = kitemail::CheckHttpMailMailbox(
-        clients, seen, flags, options.user, options.password, server.ServerText(), &count, &fresh);
-    if (result != 0 || count != messages) state.SkipWithError("check failed");
+    kitemail::AccountSettings account;
+    account.User = options.user;
+    account.Passwd = options.password;
+    account.Server = server.ServerText();
+    account.ServType = kitemail::kServTypeHttpMail;
+    const kitemail::CheckOutcome outcome =
+        kitemail::CheckHttpMailMailbox(clients, seen, flags, account);
+    if (!outcome.ran() || outcome.count != messages) state.SkipWithError("check failed");
   }
 }
 BENCHMARK(BM_HttpMailCheck)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();

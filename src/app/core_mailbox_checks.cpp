@@ -18,12 +18,6 @@ WhoisRegistry HttpMailWhoisRegistry(const std::vector<WhoisRegistry>& registries
   return registries.size() > 3 ? registries[3] : WhoisRegistry{};
 }
 
-CheckOutcome FromResult(int result, int count, int fresh, bool stopped) {
-  if (stopped) return CheckOutcome::Stopped();
-  if (result == 0) return CheckOutcome::Ran(count, fresh);
-  return CheckOutcome::Failed("check failed");
-}
-
 }  // namespace
 
 CoreMailboxChecks::CoreMailboxChecks(const Clock& clock, CoreChecksConfig config)
@@ -51,39 +45,23 @@ void CoreMailboxChecks::BeginCycle(const CycleSnapshot& snapshot) {
 }
 
 CheckOutcome CoreMailboxChecks::Check(int, const AccountSettings& a) {
-  int count = 0;
-  int fresh = 0;
-  int result = -1;
+  CheckOutcome outcome;
   if (a.IsPop3Kind()) {
     Pop3CheckContext context{seen_, options_, &pop3_judge_, make_transport_};
-    result = CheckPop3Mailbox(context, a.User, a.Passwd, a.Server, a.Port, a.ServType, a.SSL,
-                              &count, &fresh);
+    outcome = CheckPop3Mailbox(context, a);
   } else if (a.ServType == kServTypeHttpMail) {
-    result = CheckHttpMailMailbox(httpmail_clients_, seen_, options_, a.User, a.Passwd, a.Server,
-                                  &count, &fresh);
+    outcome = CheckHttpMailMailbox(httpmail_clients_, seen_, options_, a);
   } else {
     return CheckOutcome::Failed("unknown server type");
   }
-  return FromResult(result, count, fresh, stop_.requested());
+  return stop_.requested() ? CheckOutcome::Stopped() : outcome;
 }
 
 CheckOutcome CoreMailboxChecks::TestConnection(const AccountSettings& a, int stop_fd) const {
   const NetLimits limits = WithStop(limits_, stop_fd);
-  const GlobalOptions no_junk_rules;  // a login test judges nothing
-  if (a.ServType == kServTypeHttpMail) {
-    SeenMessageTable seen;
-    HttpMailClientTable clients(clock_, limits, nullptr);
-    const int result = CheckHttpMailMailbox(clients, seen, no_junk_rules, a.User, a.Passwd,
-                                            a.Server, nullptr, nullptr);
-    return FromResult(result, 0, 0, false);
-  }
+  if (a.ServType == kServTypeHttpMail) return TestHttpMailConnection(a, clock_, limits);
   if (!a.IsPop3Kind()) return CheckOutcome::Failed("unknown server type");
-  SeenMessageTable seen;
-  Pop3CheckContext context{seen, no_junk_rules, nullptr,
-                           [limits](bool ssl) { return MakeSocketTransport(ssl, limits); }};
-  const int result = CheckPop3Mailbox(context, a.User, a.Passwd, a.Server, a.Port, a.ServType,
-                                      a.SSL, nullptr, nullptr);
-  return FromResult(result, 0, 0, false);
+  return TestPop3Connection(a, [limits](bool ssl) { return MakeSocketTransport(ssl, limits); });
 }
 
 }  // namespace kitemail

@@ -1,5 +1,6 @@
 #include "mail/http_mail_client.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "mail/http_response.h"
 #include "mail/httpmail_service.h"
 #include "mail/md5.h"
+#include "mail/net_failure.h"
 #include "platform/host_port.h"
 #include "text/cp932.h"
 
@@ -239,9 +241,26 @@ std::string HttpMailClient::MakeAuthorization() {
   return value;
 }
 
+// Why an exchange that ended in `status` (-1: no response, -2: no connection) failed.
+void HttpMailClient::NoteFailure(int status, int socket_error) {
+  stopped_ = socket_error == ECANCELED;
+  if (status == kNoConnection) {
+    failure_reason_ = NetFailureReason(socket_error, NetPhase::kConnect, limits_);
+  } else if (status < 0) {
+    failure_reason_ = NetFailureReason(socket_error, NetPhase::kExchange, limits_);
+  } else if (status == 401) {
+    failure_reason_ = "login refused";
+  } else {
+    failure_reason_ = "server answered " + std::to_string(status);
+  }
+}
+
 int HttpMailClient::Propfind(bool root) {
   TcpSocket socket(limits_);
-  if (!Open(host_, socket)) return kNoConnection;
+  if (!Open(host_, socket)) {
+    NoteFailure(kNoConnection, socket.last_error());
+    return kNoConnection;
+  }
   const std::string authorization = MakeAuthorization();
   const std::string body = root ? RootPropfindBody() : InboxPropfindBody();
   const std::string cookies = FindCookies();
@@ -254,7 +273,11 @@ int HttpMailClient::Propfind(bool root) {
   socket.ShutdownSend();
   socket.Close();
   const int status = ParseResponseHeader(response.head_text);
-  if (status == 207) ParseMultistatus(response.body);
+  if (status == 207) {
+    ParseMultistatus(response.body);
+  } else {
+    NoteFailure(status, socket.last_error());
+  }
   return status;
 }
 
@@ -263,8 +286,12 @@ int HttpMailClient::DiscoverFolders(std::string_view user, std::string_view pass
   // The credentials of every check are used, so that a changed password takes effect at once;
   // the folders are asked once per client.
   set_credentials(user, password);
+  stopped_ = false;
   if (!inbox_url_.empty()) return 0;
-  if (!SplitPlace(server, host_, path_)) return -1;
+  if (!SplitPlace(server, host_, path_)) {
+    failure_reason_ = "server address unusable";
+    return -1;
+  }
   mode_ = kFolders;
   int status = 302;
   int attempts = 0;
@@ -284,14 +311,21 @@ int HttpMailClient::DiscoverFolders(std::string_view user, std::string_view pass
 }
 
 std::string HttpMailClient::ListInbox(const HttpMailRules& rules) {
-  if (inbox_url_.empty()) return "Error";
+  stopped_ = false;
+  if (inbox_url_.empty()) {
+    failure_reason_ = "no inbox folder";
+    return kHttpMailErrorText;
+  }
   rules_ = rules;
-  if (!SplitPlace(inbox_url_, host_, path_)) return "Error";
+  if (!SplitPlace(inbox_url_, host_, path_)) {
+    failure_reason_ = "inbox address unusable";
+    return kHttpMailErrorText;
+  }
   mode_ = kListing;
   int status = Propfind(false);
   // A nonce that expired since the last check: answer the new challenge at once.
   if (status == 401) status = Propfind(false);
-  return status == 207 ? new_list_ : "Error";
+  return status == 207 ? new_list_ : kHttpMailErrorText;
 }
 
 void HttpMailClient::ParseMultistatus(std::string_view body) {

@@ -27,6 +27,9 @@ struct CookieEntry {
   std::string cookies;  // " A=1; B=2"
 };
 
+// What ListInbox returns when the listing failed.
+inline constexpr char kHttpMailErrorText[] = "Error";
+
 class HttpMailClient {
  public:
   static constexpr std::size_t kTableEntries = 64;
@@ -59,6 +62,10 @@ class HttpMailClient {
   // 1 junk (moved), 0 kept, -1 not judged.
   int JudgeHttpMailMessage(std::string_view url);
   int GetNewCount() const { return new_count_; }
+  // Why the last discovery or listing failed ("login refused", "no answer within 60 s", ...), and
+  // whether the program's request to stop the checks ended it.
+  const std::string& failure_reason() const { return failure_reason_; }
+  bool stopped() const { return stopped_; }
 
   // Where the next request goes: host (with ":port" when not 80) and path.
   void SetPlace(std::string_view host, std::string_view path);
@@ -81,6 +88,7 @@ class HttpMailClient {
   // A fresh connection to `host` ("name" or "name:port"); false when it fails.
   bool Open(std::string_view host, TcpSocket& socket) const;
   void TakeOverLocation(std::string_view value);
+  void NoteFailure(int status, int socket_error);
 
   const Clock& clock_;
   NetLimits limits_;
@@ -98,6 +106,8 @@ class HttpMailClient {
   int new_count_ = 0;
   std::string new_list_;
   HttpMailRules rules_;
+  std::string failure_reason_;
+  bool stopped_ = false;
 };
 
 }  // namespace kitemail

@@ -1,5 +1,6 @@
 #include "mail/pop3_client.h"
 
+#include <cerrno>
 #include <climits>
 
 #include "mail/md5.h"
@@ -63,15 +64,15 @@ bool Pop3Client::Login(std::string_view user, std::string_view password, std::st
   timestamp_.clear();
   // A line break inside the user name or password would smuggle commands onto the wire.
   if (HasLineBreakOrZero(user) || user.size() > kMaxRequest - 7) {
-    Fail("Bad User Name");
+    Fail("Bad User Name", "user name unusable");
     return false;
   }
   if (HasLineBreakOrZero(password) || password.size() > kMaxRequest - 7) {
-    Fail("Bad Password Name");
+    Fail("Bad Password Name", "password unusable");
     return false;
   }
   if (!transport_->Connect(server, port)) {
-    Fail("Server cannot be connected");
+    Fail("Server cannot be connected", transport_->failure_reason());
     return false;
   }
   connected_ = true;
@@ -156,14 +157,23 @@ std::string Pop3Client::Get(int kind, int n, int lines) {
 
 bool Pop3Client::Command(std::string_view line, Reply kind) {
   if (!connected_ || transport_->Send(line) < 0) {
-    Fail("Error reading from socket!");
+    Fail("Error reading from socket!", transport_->failure_reason());
     return false;
   }
   return ReadReply(kind);
 }
 
+void Pop3Client::Fail(std::string_view text, std::string_view reason) {
+  last_error_ = text;
+  failure_reason_ = reason;
+}
+
+bool Pop3Client::stopped() const {
+  return transport_->last_error() == ECANCELED;
+}
+
 // Reads one line, LF included, however the server's segments fall. False when the connection
-// closed or failed before a whole line came.
+// closed or failed before a whole line came; failure_reason() then says which.
 bool Pop3Client::ReadLine(std::string& line) {
   std::size_t scanned = input_pos_;
   for (;;) {
@@ -177,7 +187,10 @@ bool Pop3Client::ReadLine(std::string& line) {
       }
       return true;
     }
-    if (input_.size() - input_pos_ > kMaxLine) return false;
+    if (input_.size() - input_pos_ > kMaxLine) {
+      failure_reason_ = "reply line too long";
+      return false;
+    }
     scanned = input_.size();
     if (input_pos_ > 0 && input_pos_ > input_.size() / 2) {
       input_.erase(0, input_pos_);
@@ -186,19 +199,21 @@ bool Pop3Client::ReadLine(std::string& line) {
     }
     char chunk[kReceiveChunk];
     const long n = transport_->Receive(chunk, sizeof chunk);
-    if (n <= 0) return false;
+    if (n <= 0) {
+      failure_reason_ = n == 0 ? "server closed the connection" : transport_->failure_reason();
+      return false;
+    }
     input_.append(chunk, static_cast<std::size_t>(n));
   }
 }
 
-// The lines of a multi-line reply up to the line ".", dot-unstuffed, in captured form; the "."
-// line is kept at the end as the readers of the capture expect.
 bool Pop3Client::CaptureBody(const std::function<void(std::string_view)>& sink) {
   std::string line;
   std::size_t total = 0;
   for (;;) {
-    if (!ReadLine(line) || total > kMaxReply) {
-      Fail("Error reading from socket!");  // a reply cut short is no reply
+    if (total > kMaxReply) failure_reason_ = "reply too long";
+    if (total > kMaxReply || !ReadLine(line)) {
+      last_error_ = "Error reading from socket!";  // a reply cut short is no reply
       return false;
     }
     total += line.size();
@@ -214,96 +229,95 @@ bool Pop3Client::CaptureBody(std::string& capture) {
   return CaptureBody([&capture](std::string_view piece) { capture.append(piece); });
 }
 
+// What a "-ERR" means for each kind of reply, and how a positive one is read.
+const Pop3Client::ReplyKind& Pop3Client::KindOf(Reply kind) {
+  static const ReplyKind kKinds[] = {
+      {"Bad Connection", "server refused the connection", &Pop3Client::TakeTimestamp},
+      {"Bad User Name", "login refused", &Pop3Client::NothingMore},
+      {"Bad Password Name", "login refused", &Pop3Client::NothingMore},
+      {"Error occured during QUIT", "server refused QUIT", &Pop3Client::NothingMore},
+      {"Error occured during DELE", "server refused DELE", &Pop3Client::NothingMore},
+      {"Error occured during STAT", "server refused STAT", &Pop3Client::ReadStat},
+      {"Error occured during LIST", "server refused LIST", &Pop3Client::CaptureList},
+      {"Error occured during UIDL", "server refused UIDL", &Pop3Client::CaptureUidl},
+      {"Error occured during RETR", "server refused RETR", &Pop3Client::CaptureRetr},
+      {nullptr, "server refused TOP", &Pop3Client::CaptureTop},  // TOP keeps the last text
+  };
+  return kKinds[static_cast<int>(kind)];
+}
+
 bool Pop3Client::ReadReply(Reply kind) {
   std::string status;
   if (!ReadLine(status)) {
     // Also a server that hangs up at once: that is no greeting and no login.
-    Fail(kind == Reply::kGreeting ? "Bad Connection" : "Error reading from socket!");
+    last_error_ = kind == Reply::kGreeting ? "Bad Connection" : "Error reading from socket!";
     return false;
   }
+  const ReplyKind& reply = KindOf(kind);
   if (StartsWithNoCase(status, "-ERR")) {
-    switch (kind) {
-      case Reply::kGreeting:
-        Fail("Bad Connection");
-        break;
-      case Reply::kUser:
-        Fail("Bad User Name");
-        break;
-      case Reply::kPass:
-        Fail("Bad Password Name");
-        break;
-      case Reply::kQuit:
-        Fail("Error occured during QUIT");
-        break;
-      case Reply::kDele:
-        Fail("Error occured during DELE");
-        break;
-      case Reply::kStat:
-        Fail("Error occured during STAT");
-        break;
-      case Reply::kList:
-        Fail("Error occured during LIST");
-        break;
-      case Reply::kUidl:
-        Fail("Error occured during UIDL");
-        break;
-      case Reply::kRetr:
-        Fail("Error occured during RETR");
-        break;
-      case Reply::kTop:
-        break;
-    }
+    if (reply.refused_text != nullptr) last_error_ = reply.refused_text;
+    failure_reason_ = reply.refused_reason;
     return false;
   }
+  return (this->*reply.read)(status);
+}
 
-  switch (kind) {
-    case Reply::kGreeting: {
-      // The APOP timestamp: from the first "<" to the end of the greeting, trimmed. Without a
-      // "<" after the first byte the whole greeting stands, as older servers relied on.
-      const std::size_t open = FindCp932(status, "<");
-      timestamp_ = open == kNotFound || open == 0 ? status : std::string(Trim(status.substr(open)));
-      return true;
-    }
-    case Reply::kStat: {
-      const std::size_t first = status.find_first_of(" \t");
-      if (first == std::string::npos) return true;
-      message_count_ = NumberAfter(status, first);
-      const std::size_t second = status.find_first_of(" \t", first + 1);
-      if (second != std::string::npos) mailbox_size_ = NumberAfter(status, second);
-      return true;
-    }
-    case Reply::kList:
-    case Reply::kTop: {
-      std::string& capture = kind == Reply::kList ? list_capture_ : message_capture_;
-      capture.clear();
-      // The rest of the status line after "+OK " leads the capture, unless it is empty.
-      if (!StartsWithNoCase(status, "+OK \r\n")) {
-        AppendCaptured(capture,
-                       std::string_view(status).substr(std::min<std::size_t>(4, status.size())));
-      }
-      return CaptureBody(capture);
-    }
-    case Reply::kRetr:
-      message_capture_.clear();
-      AppendCaptured(message_capture_, status);
-      return CaptureBody(message_capture_);
-    case Reply::kUidl:
-      list_capture_.clear();
-      // An empty status line ends the reply with nothing captured.
-      if (status == "\r\n" || status.size() < 2 || status.substr(status.size() - 2) != "\r\n") {
-        return true;
-      }
-      if (uidl_sink_ != nullptr) {
-        return CaptureBody([this](std::string_view piece) { uidl_sink_->Feed(piece); });
-      }
-      return CaptureBody(list_capture_);
-    case Reply::kUser:
-    case Reply::kPass:
-    case Reply::kQuit:
-    case Reply::kDele:
-      return true;
-  }
+bool Pop3Client::NothingMore(const std::string&) {
   return true;
+}
+
+// The APOP timestamp: from the first "<" to the end of the greeting, trimmed. A greeting without
+// a "<" after its first byte stands whole, so that APOP still has a text to digest.
+bool Pop3Client::TakeTimestamp(const std::string& status) {
+  const std::size_t open = FindCp932(status, "<");
+  timestamp_ = open == kNotFound || open == 0 ? status : std::string(Trim(status.substr(open)));
+  return true;
+}
+
+// Two numbers, each read from a space or tab on; a reply without one leaves both unchanged.
+bool Pop3Client::ReadStat(const std::string& status) {
+  const std::size_t first = status.find_first_of(" \t");
+  if (first == std::string::npos) return true;
+  message_count_ = NumberAfter(status, first);
+  const std::size_t second = status.find_first_of(" \t", first + 1);
+  if (second != std::string::npos) mailbox_size_ = NumberAfter(status, second);
+  return true;
+}
+
+// The rest of the status line after "+OK " leads the capture, unless it is empty.
+bool Pop3Client::CaptureAfterStatus(const std::string& status, std::string& capture) {
+  capture.clear();
+  if (!StartsWithNoCase(status, "+OK \r\n")) {
+    AppendCaptured(capture,
+                   std::string_view(status).substr(std::min<std::size_t>(4, status.size())));
+  }
+  return CaptureBody(capture);
+}
+
+bool Pop3Client::CaptureList(const std::string& status) {
+  return CaptureAfterStatus(status, list_capture_);
+}
+
+bool Pop3Client::CaptureTop(const std::string& status) {
+  return CaptureAfterStatus(status, message_capture_);
+}
+
+bool Pop3Client::CaptureRetr(const std::string& status) {
+  message_capture_.clear();
+  AppendCaptured(message_capture_, status);
+  return CaptureBody(message_capture_);
+}
+
+// The status line is dropped; an empty one ends the reply with nothing captured.
+bool Pop3Client::CaptureUidl(const std::string& status) {
+  list_capture_.clear();
+  if (status == "\r\n" || status.size() < 2 || status.substr(status.size() - 2) != "\r\n") {
+    return true;
+  }
+  if (uidl_sink_ != nullptr) {
+    return CaptureBody([this](std::string_view piece) { uidl_sink_->Feed(piece); });
+  }
+  return CaptureBody(list_capture_);
 }
 
 }  // namespace kitemail

@@ -27,7 +27,7 @@ class Pop3Client {
   // `login_method` is the account's server type: 0 USER/PASS, 2 APOP; any other sends no login
   // command. Over TLS the login is always USER/PASS.
   Pop3Client(int login_method, bool ssl, std::unique_ptr<Transport> transport);
-  Pop3Client(int login_method, bool ssl, const NetLimits& limits = kDefaultNetLimits);
+  Pop3Client(int login_method, bool ssl, const NetLimits& limits);
   // Says QUIT when still logged in on an open connection.
   ~Pop3Client();
   Pop3Client(const Pop3Client&) = delete;
@@ -50,11 +50,25 @@ class Pop3Client {
   int GetMessageCount() const { return message_count_; }
   int mailbox_size() const { return mailbox_size_; }
   const std::string& last_error() const { return last_error_; }
+  // Why the last operation failed, in words a person can act on ("login refused", "no answer
+  // within 60 s", "certificate expired").
+  const std::string& failure_reason() const { return failure_reason_; }
+  // Whether the last failure came from the program's request to stop the checks.
+  bool stopped() const;
   const std::string& timestamp() const { return timestamp_; }
   bool logged_in() const { return logged_in_; }
 
  private:
   enum class Reply { kGreeting, kUser, kPass, kQuit, kDele, kStat, kList, kUidl, kRetr, kTop };
+
+  // One kind of reply: the last-error text and the reason of a "-ERR", and how a positive reply
+  // is read.
+  struct ReplyKind {
+    const char* refused_text;  // null: the last-error text stays as it was
+    const char* refused_reason;
+    bool (Pop3Client::*read)(const std::string& status);
+  };
+  static const ReplyKind& KindOf(Reply kind);
 
   bool Command(std::string_view line, Reply kind);
   bool ReadReply(Reply kind);
@@ -62,7 +76,15 @@ class Pop3Client {
   // Hands each line of a multi-line reply, in captured form, to `sink`.
   bool CaptureBody(const std::function<void(std::string_view)>& sink);
   bool CaptureBody(std::string& capture);
-  void Fail(std::string_view text) { last_error_ = text; }
+  bool CaptureAfterStatus(const std::string& status, std::string& capture);
+  bool NothingMore(const std::string& status);
+  bool TakeTimestamp(const std::string& status);
+  bool ReadStat(const std::string& status);
+  bool CaptureList(const std::string& status);
+  bool CaptureTop(const std::string& status);
+  bool CaptureRetr(const std::string& status);
+  bool CaptureUidl(const std::string& status);
+  void Fail(std::string_view text, std::string_view reason);
 
   int login_method_;
   bool ssl_;
@@ -73,6 +95,7 @@ class Pop3Client {
   int mailbox_size_ = 0;
   std::string timestamp_;
   std::string last_error_;
+  std::string failure_reason_;
   std::string list_capture_;     // LIST and UIDL
   std::string message_capture_;  // RETR and TOP
   std::string input_;            // received, not yet consumed

@@ -4,68 +4,87 @@
 #include "mail/uidl_listing.h"
 
 namespace kitemail {
+namespace {
 
-int CheckPop3Mailbox(Pop3CheckContext& context, std::string_view user, std::string_view password,
-                     std::string_view server, int port, int login_method, int ssl, int* count,
-                     int* fresh) {
-  Pop3Client client(login_method, ssl != 0, context.make_transport(ssl != 0));
-  if (count != nullptr) *count = 0;
-  if (fresh != nullptr) *fresh = 0;
+CheckOutcome FailureOf(const Pop3Client& client) {
+  if (client.stopped()) return CheckOutcome::Stopped();
+  return CheckOutcome::Failed(client.failure_reason());
+}
 
-  if (count == nullptr || fresh == nullptr) {  // connection test
-    if (!client.Login(user, password, server, port)) return -1;
-    client.Quit();
-    return 0;
+}  // namespace
+
+CheckOutcome CheckPop3Mailbox(Pop3CheckContext& context, const AccountSettings& account) {
+  const bool ssl = account.SSL != 0;
+  Pop3Client client(account.ServType, ssl, context.make_transport(ssl));
+  // Claimed before any traffic. When all entries belong to other mailboxes, the check still
+  // runs, remembering nothing.
+  SeenListLease seen(context.seen, Pop3MailboxKey(account.User, account.Server));
+
+  if (!client.Login(account.User, account.Passwd, account.Server, account.Port)) {
+    return FailureOf(client);  // no QUIT: never logged in
   }
-
-  // When all entries belong to other mailboxes, the check still runs, remembering nothing.
-  SeenEntry transient;
-  SeenEntry* entry = context.seen.Find(Pop3MailboxKey(user, server));
-  if (entry == nullptr) entry = &transient;
-
-  if (!client.Login(user, password, server, port)) return -1;  // no QUIT: never logged in
   if (!client.Stat()) {
+    const CheckOutcome failed = FailureOf(client);
     client.Quit();
-    return -1;
+    return failed;
   }
-  *count = client.GetMessageCount();
-  if (*count <= 0) {
+  const int count = client.GetMessageCount();
+  if (count <= 0) {
     client.Quit();
-    return 0;
+    return CheckOutcome::Ran(count, 0);
   }
 
   // The listing is split as it arrives; a failed one leaves the list empty.
-  UidlListingParser parser(*count);
+  UidlListingParser parser(count);
   SeenList current;
   if (client.Uidl(parser)) current = parser.Finish();
+  if (client.stopped()) return CheckOutcome::Stopped();
 
   const bool judging = context.options.JunkRemovalOn();
   const bool log_only = context.options.DelWhoisTest != 0;
-  const SeenIndex seen(entry->list);
+  int fresh = 0;
+  const SeenIndex before(seen.list());
   // Newest first: the highest-numbered messages are fetched and judged first.
   for (std::size_t i = current.size(); i-- > 0;) {
-    if (seen.Contains(current[i])) continue;
+    if (before.Contains(current[i])) continue;
     const int number = static_cast<int>(i) + 1;
     if (!judging) {
-      *fresh = 1;
+      fresh = 1;
       continue;
     }
     const std::string header = client.Get(Pop3Client::kTop, number, kJudgedBodyLines);
+    // A stop ends the check before its memory changes: the messages not judged yet stay new.
+    if (client.stopped()) return CheckOutcome::Stopped();
     if (header == kErrorText) {  // unjudged mail is kept and counts as new
-      *fresh = 1;
+      fresh = 1;
       continue;
     }
     const JunkVerdict verdict = context.judge ? context.judge->JudgeMessage(header) : kKeep;
     if (verdict >= 0 || log_only) {
-      *fresh = 1;
+      fresh = 1;
     } else {
       client.Dele(number);  // takes effect at QUIT
     }
   }
 
-  entry->list = std::move(current);  // deleted junk stays listed: it is gone by the next check
+  // Deletions take effect at QUIT; a stop before it keeps both the server and the memory as
+  // they were.
+  if (client.stopped()) return CheckOutcome::Stopped();
   client.Quit();
-  return 0;
+  if (client.stopped()) return CheckOutcome::Stopped();
+  seen.list() = std::move(current);  // deleted junk stays listed: it is gone by the next check
+  return CheckOutcome::Ran(count, fresh);
+}
+
+CheckOutcome TestPop3Connection(const AccountSettings& account,
+                                const TransportFactory& make_transport) {
+  const bool ssl = account.SSL != 0;
+  Pop3Client client(account.ServType, ssl, make_transport(ssl));
+  if (!client.Login(account.User, account.Passwd, account.Server, account.Port)) {
+    return FailureOf(client);
+  }
+  client.Quit();
+  return CheckOutcome::Ran(0, 0);
 }
 
 }  // namespace kitemail

@@ -5,8 +5,8 @@
 
 #include <functional>
 #include <memory>
-#include <string_view>
 
+#include "mail/check_outcome.h"
 #include "mail/message_judge.h"
 #include "mail/seen_message_table.h"
 #include "mail/transport.h"
@@ -26,11 +26,13 @@ struct Pop3CheckContext {
   TransportFactory make_transport;
 };
 
-// Returns 0 when the check ran, -1 when it failed (login or STAT). `count` receives the number
-// of messages on the server (before any deletion), `fresh` 1 when a new message was found that
-// was not deleted as junk. With `count` or `fresh` null the call only tests the login.
-int CheckPop3Mailbox(Pop3CheckContext& context, std::string_view user, std::string_view password,
-                     std::string_view server, int port, int login_method, int ssl, int* count,
-                     int* fresh);
+// Ran: `count` is the number of messages on the server (before any deletion), `fresh` 1 when a
+// new message was found that was not deleted as junk. Failed (login or STAT) with its reason, or
+// Stopped when the transports' stop ended it.
+CheckOutcome CheckPop3Mailbox(Pop3CheckContext& context, const AccountSettings& account);
+
+// The connection test: log in and, when that worked, log out. Touches no table.
+CheckOutcome TestPop3Connection(const AccountSettings& account,
+                                const TransportFactory& make_transport);
 
 }  // namespace kitemail

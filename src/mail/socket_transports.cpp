@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "mail/net_failure.h"
 #include "mail/ssl_socket.h"
 #include "platform/tcp_socket.h"
 
@@ -11,7 +12,10 @@ namespace {
 class PlainTransport final : public Transport {
  public:
   explicit PlainTransport(const NetLimits& limits) : socket_(limits) {}
-  bool Connect(std::string_view host, int port) override { return socket_.Connect(host, port); }
+  bool Connect(std::string_view host, int port) override {
+    connected_ = socket_.Connect(host, port);
+    return connected_;
+  }
   long Send(std::string_view bytes) override { return socket_.Send(bytes.data(), bytes.size()); }
   long Receive(char* buffer, std::size_t length) override {
     return socket_.Receive(buffer, length);
@@ -20,16 +24,24 @@ class PlainTransport final : public Transport {
     socket_.ShutdownSend();
     socket_.Close();
   }
+  int last_error() const override { return socket_.last_error(); }
+  std::string failure_reason() const override {
+    return NetFailureReason(socket_.last_error(),
+                            connected_ ? NetPhase::kExchange : NetPhase::kConnect,
+                            socket_.limits());
+  }
 
  private:
   TcpSocket socket_;
+  bool connected_ = false;
 };
 
 class SslTransport final : public Transport {
  public:
   explicit SslTransport(const NetLimits& limits) : socket_(limits) {}
   bool Connect(std::string_view host, int port) override {
-    return socket_.Create() != 0 && socket_.Connect(host, port) == 1;
+    connected_ = socket_.Create() != 0 && socket_.Connect(host, port) == 1;
+    return connected_;
   }
   long Send(std::string_view bytes) override {
     if (bytes.size() > INT_MAX) return -1;
@@ -42,9 +54,19 @@ class SslTransport final : public Transport {
     return socket_.GetLastError() == kSslContextExpired ? 0 : -1;
   }
   void Close() override { socket_.Close(); }
+  int last_error() const override { return socket_.socket_error(); }
+  std::string failure_reason() const override {
+    if (socket_.GetLastError() != kSslSocketError && socket_.GetLastError() != kSslOk) {
+      return SslErrorText(socket_.GetLastError());
+    }
+    return NetFailureReason(socket_.socket_error(),
+                            connected_ ? NetPhase::kExchange : NetPhase::kConnect,
+                            socket_.limits());
+  }
 
  private:
   CSslSocket socket_;
+  bool connected_ = false;
 };
 
 }  // namespace

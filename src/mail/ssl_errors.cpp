@@ -9,7 +9,7 @@ const char* SslErrorText(unsigned long code) {
     case kSslOutOfMemory:
       return "out of memory";
     case kSslServerClosedDuringHandshake:
-      return "server closed the connection during the handshake";
+      return "server closed the connection during the TLS handshake";
     case kSslSocketError:
       return "connection failed or timed out";
     case kSslLibraryError:
@@ -19,13 +19,13 @@ const char* SslErrorText(unsigned long code) {
     case kSslWrongPrincipal:
       return "certificate does not name the server";
     case kSslCertExpired:
-      return "certificate is outside its validity period";
+      return "certificate expired";
     case kSslUntrustedChain:
-      return "certificate does not chain to a trusted root";
+      return "certificate not trusted";
     case kSslRevoked:
-      return "certificate is revoked";
+      return "certificate revoked";
     case kSslRevocationUnknown:
-      return "certificate revocation could not be confirmed";
+      return "certificate revocation unknown";
     case kSslContextExpired:
       return "server closed the TLS session";
     case kSslNotConnected:

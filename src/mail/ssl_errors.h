@@ -1,5 +1,5 @@
-// Error codes of the TLS channel, in place of the platform's security-package codes. Nothing
-// outside the channel acts on them; they name the reason in logs and tests.
+// Error codes of the TLS channel. Nothing outside the channel acts on them; their texts are the
+// reasons a failed check shows.
 #pragma once
 
 namespace kitemail {
@@ -20,6 +20,7 @@ enum SslError : unsigned long {
   kSslNotConnected = 0x1009,
 };
 
+// A short reason a person can act on: "certificate expired", "certificate not trusted", ...
 const char* SslErrorText(unsigned long code);
 
 }  // namespace kitemail

@@ -18,7 +18,7 @@ namespace kitemail {
 
 class CSslSocket {
  public:
-  explicit CSslSocket(NetLimits limits = kDefaultNetLimits);
+  explicit CSslSocket(NetLimits limits);
   ~CSslSocket();
   CSslSocket(const CSslSocket&) = delete;
   CSslSocket& operator=(const CSslSocket&) = delete;
@@ -38,6 +38,9 @@ class CSslSocket {
   void Close();
 
   unsigned long GetLastError() const { return last_error_; }
+  // errno of the connection's last failure (ECANCELED: the checks were asked to stop).
+  int socket_error() const { return socket_.last_error(); }
+  const NetLimits& limits() const { return limits_; }
 
  private:
   SslError Handshake(std::string_view host);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace kitemail {
@@ -18,6 +19,13 @@ class Transport {
   virtual long Receive(char* buffer, std::size_t length) = 0;
   // Ends the connection in an orderly way (for TLS, with the closing alert).
   virtual void Close() = 0;
+
+  // The errno value of the last failure, 0 when none is known. ECANCELED means the program asked
+  // the checks to stop: that is no failure of the server.
+  virtual int last_error() const { return 0; }
+  // A short reason for the last failure a person can act on ("connection refused", "certificate
+  // expired", "no answer within 60 s"); empty when none is known.
+  virtual std::string failure_reason() const { return {}; }
 };
 
 }  // namespace kitemail

@@ -63,7 +63,16 @@ class JunkEndToEnd : public ::testing::Test {
     Pop3CheckContext context{seen_, options_, filter_.get(),
                              [](bool tls) { return MakeSocketTransport(tls, kQuick); }};
     const int port = ssl ? dovecot_->pop3s_port() : dovecot_->pop3_port();
-    return CheckPop3Mailbox(context, "taro", "secret", "127.0.0.1", port, 0, ssl, &count_, &fresh_);
+    AccountSettings account;
+    account.User = "taro";
+    account.Passwd = "secret";
+    account.Server = "127.0.0.1";
+    account.Port = port;
+    account.SSL = ssl;
+    const CheckOutcome outcome = CheckPop3Mailbox(context, account);
+    count_ = outcome.count;
+    fresh_ = outcome.fresh;
+    return outcome.result();
   }
   int LogLines() const {
     const std::string log = folder_.Read("Conf/junklog.txt");

@@ -9,6 +9,7 @@
 #include "junk/httpmail_junk_rules.h"
 #include "stub/httpmail_test_server.h"
 #include "stub/manual_clock.h"
+#include "stub/seen_memory.h"
 #include "stub/temp_folder.h"
 
 namespace kitemail {
@@ -40,9 +41,21 @@ class HttpMailCheckTest : public ::testing::Test {
     rules_ = std::make_unique<HttpMailJunkRules>(lists_, nowhere, kQuick, clock_, folder_.path());
     clients_ = std::make_unique<HttpMailClientTable>(clock_, kQuick, rules_.get());
   }
+  AccountSettings Account(const std::string& password) const {
+    AccountSettings account;
+    account.User = "taro@example.com";
+    account.Passwd = password;
+    account.Server = server_->ServerText();
+    account.ServType = kServTypeHttpMail;
+    return account;
+  }
   int Check(const std::string& password = "secret") {
-    return CheckHttpMailMailbox(*clients_, seen_, options_, "taro@example.com", password,
-                                server_->ServerText(), &count_, &fresh_);
+    const CheckOutcome outcome =
+        CheckHttpMailMailbox(*clients_, seen_, options_, Account(password));
+    count_ = outcome.count;
+    fresh_ = outcome.fresh;
+    reason_ = outcome.reason;
+    return outcome.result();
   }
   std::vector<std::string> Requests() {
     std::vector<std::string> lines;
@@ -64,6 +77,7 @@ class HttpMailCheckTest : public ::testing::Test {
   std::unique_ptr<HttpMailClientTable> clients_;
   int count_ = -1;
   int fresh_ = -1;
+  std::string reason_;
 };
 
 TEST_F(HttpMailCheckTest, ReadKeptAndJunkMessages) {
@@ -75,7 +89,7 @@ TEST_F(HttpMailCheckTest, ReadKeptAndJunkMessages) {
   EXPECT_EQ(server_->moved(), std::vector<std::string>{"m3"});
   EXPECT_EQ(LogLines(), 1);
   const std::string url = "http://" + server_->host() + "/mail/inbox/m2";
-  EXPECT_EQ(seen_.Find("taro@example.com")->list, SeenList{url});
+  EXPECT_EQ(test::Remembered(seen_, "taro@example.com"), SeenList{url});
   EXPECT_EQ(Requests(), (std::vector<std::string>{
                             "PROPFIND /svcs/hotmail/httpmail.asp",  // 401
                             "PROPFIND /svcs/hotmail/httpmail.asp",  // 207 with the folders
@@ -115,16 +129,17 @@ TEST_F(HttpMailCheckTest, DigestVariantsAndARedirect) {
 TEST_F(HttpMailCheckTest, WrongPasswordEndsAfterThreeAttempts) {
   Start({});
   EXPECT_EQ(Check("wrong"), -1);
+  EXPECT_EQ(reason_, "login refused");
   EXPECT_EQ(server_->requests().size(), 3u);
 }
 
 TEST_F(HttpMailCheckTest, EmptyInbox) {
   Start({});
-  seen_.Find("taro@example.com")->list = {"http://old/1"};
+  test::Remember(seen_, "taro@example.com", {"http://old/1"});
   ASSERT_EQ(Check(), 0);
   EXPECT_EQ(count_, 0);
   EXPECT_EQ(fresh_, 0);
-  EXPECT_TRUE(seen_.Find("taro@example.com")->list.empty());
+  EXPECT_TRUE(test::Remembered(seen_, "taro@example.com").empty());
 }
 
 TEST_F(HttpMailCheckTest, LogOnlyOptionLogsJunkAndMovesNothing) {
@@ -182,20 +197,24 @@ TEST_F(HttpMailCheckTest, AllowListedSenderSurvivesAndKeywordsWork) {
   EXPECT_TRUE(server_->moved().empty());
 }
 
-TEST_F(HttpMailCheckTest, ConnectionTestOnlyFindsTheFolders) {
+TEST_F(HttpMailCheckTest, ConnectionTestFindsTheFoldersWithAClientOfItsOwn) {
   Start({.inbox = ThreeMessages()});
-  EXPECT_EQ(CheckHttpMailMailbox(*clients_, seen_, options_, "taro@example.com", "secret",
-                                 server_->ServerText(), nullptr, nullptr),
-            0);
+  EXPECT_EQ(TestHttpMailConnection(Account("secret"), clock_, kQuick).state,
+            CheckOutcome::State::kRan);
   EXPECT_EQ(server_->requests().size(), 2u);
-  ASSERT_EQ(Check(), 0);
-  EXPECT_EQ(server_->requests()[2].method + server_->requests()[2].path, "PROPFIND/mail/inbox")
-      << "the check after a connection test skips discovery";
+  EXPECT_EQ(clients_->users()[0], "") << "the cycle's clients are not touched";
+  const CheckOutcome refused = TestHttpMailConnection(Account("wrong"), clock_, kQuick);
+  EXPECT_EQ(refused.state, CheckOutcome::State::kFailed);
+  EXPECT_EQ(refused.reason, "login refused");
 }
 
 TEST_F(HttpMailCheckTest, ANinthUserNameFailsAtOnce) {
   Start({});
-  for (int i = 0; i < 8; ++i) ASSERT_NE(clients_->Find("user" + std::to_string(i)), nullptr);
+  for (int i = 0; i < 8; ++i) {
+    HttpMailClientTable::Borrowed borrowed = clients_->Take("user" + std::to_string(i));
+    ASSERT_NE(borrowed.client, nullptr);
+    clients_->GiveBack("user" + std::to_string(i), std::move(borrowed));
+  }
   EXPECT_EQ(Check(), -1);
   EXPECT_TRUE(server_->requests().empty());
 }

@@ -11,6 +11,7 @@
 #include "stub/dovecot_server.h"
 #include "stub/recording_judge.h"
 #include "stub/scripted_pop3_server.h"
+#include "stub/seen_memory.h"
 #include "stub/test_pki.h"
 
 namespace kitemail {
@@ -20,6 +21,18 @@ using test::DovecotServer;
 using test::ScriptedPop3Server;
 
 constexpr NetLimits kQuick{3000, 3000};
+
+AccountSettings Account(const std::string& user, const std::string& password, int port,
+                        int login_method = 0, int ssl = 0) {
+  AccountSettings account;
+  account.User = user;
+  account.Passwd = password;
+  account.Server = "127.0.0.1";
+  account.Port = port;
+  account.ServType = login_method;
+  account.SSL = ssl;
+  return account;
+}
 
 std::string Message(const std::string& subject) {
   return "From: sender@example.jp\r\nTo: taro@example.jp\r\nSubject: " + subject +
@@ -45,8 +58,11 @@ class Pop3EndToEnd : public ::testing::Test {
             int ssl = 0) {
     Pop3CheckContext context = Context();
     const int port = ssl ? dovecot_->pop3s_port() : dovecot_->pop3_port();
-    return CheckPop3Mailbox(context, user, password, "127.0.0.1", port, login_method, ssl, &count_,
-                            &fresh_);
+    const CheckOutcome outcome =
+        CheckPop3Mailbox(context, Account(user, password, port, login_method, ssl));
+    count_ = outcome.count;
+    fresh_ = outcome.fresh;
+    return outcome.result();
   }
 
   static test::TestPki* pki_;
@@ -176,22 +192,21 @@ TEST_F(Pop3EndToEnd, WithJunkRemovalOffNothingIsFetched) {
 }
 
 TEST_F(Pop3EndToEnd, EmptyMailboxKeepsTheStoredList) {
-  seen_.Find("taro@127.0.0.1")->list = {"old-id"};
+  test::Remember(seen_, "taro@127.0.0.1", {"old-id"});
   ASSERT_EQ(Check("taro", "secret"), 0);
   EXPECT_EQ(count_, 0);
   EXPECT_EQ(fresh_, 0);
-  EXPECT_EQ(seen_.Find("taro@127.0.0.1")->list, SeenList{"old-id"});
+  EXPECT_EQ(test::Remembered(seen_, "taro@127.0.0.1"), SeenList{"old-id"});
 }
 
 TEST_F(Pop3EndToEnd, ConnectionTestOnlyLogsInAndOut) {
-  Pop3CheckContext context = Context();
-  EXPECT_EQ(CheckPop3Mailbox(context, "taro", "secret", "127.0.0.1", dovecot_->pop3_port(), 0, 0,
-                             nullptr, nullptr),
-            0);
-  EXPECT_EQ(CheckPop3Mailbox(context, "taro", "bad", "127.0.0.1", dovecot_->pop3_port(), 0, 0,
-                             nullptr, nullptr),
-            -1);
-  EXPECT_EQ(seen_.entries()[0].key, "") << "a connection test remembers nothing";
+  const TransportFactory transports = [](bool ssl) { return MakeSocketTransport(ssl, kQuick); };
+  EXPECT_EQ(TestPop3Connection(Account("taro", "secret", dovecot_->pop3_port()), transports).state,
+            CheckOutcome::State::kRan);
+  const CheckOutcome refused =
+      TestPop3Connection(Account("taro", "bad", dovecot_->pop3_port()), transports);
+  EXPECT_EQ(refused.state, CheckOutcome::State::kFailed);
+  EXPECT_EQ(refused.reason, "login refused");
 }
 
 // --- What only a scripted server does. ---
@@ -202,13 +217,18 @@ class Pop3CheckScripted : public ::testing::Test {
     Pop3CheckContext context{seen_, options_, nullptr, [](bool ssl) {
                                return MakeSocketTransport(ssl, {1000, 1000});
                              }};
-    return CheckPop3Mailbox(context, "u", "p", "127.0.0.1", server.port(), 0, 0, &count_, &fresh_);
+    const CheckOutcome outcome = CheckPop3Mailbox(context, Account("u", "p", server.port()));
+    count_ = outcome.count;
+    fresh_ = outcome.fresh;
+    reason_ = outcome.reason;
+    return outcome.result();
   }
 
   SeenMessageTable seen_;
   GlobalOptions options_;
   int count_ = -1;
   int fresh_ = -1;
+  std::string reason_;
 };
 
 TEST_F(Pop3CheckScripted, WrongPasswordFailsWithoutQuit) {
@@ -218,7 +238,7 @@ TEST_F(Pop3CheckScripted, WrongPasswordFailsWithoutQuit) {
 }
 
 TEST_F(Pop3CheckScripted, RefusedUidlEmptiesTheListAndReportsNothingNew) {
-  seen_.Find("u@127.0.0.1")->list = {"a", "b"};
+  test::Remember(seen_, "u@127.0.0.1", {"a", "b"});
   ScriptedPop3Server server({{{"+OK\r\n"}},
                              {{"+OK\r\n"}},
                              {{"+OK\r\n"}},
@@ -228,7 +248,7 @@ TEST_F(Pop3CheckScripted, RefusedUidlEmptiesTheListAndReportsNothingNew) {
   EXPECT_EQ(Check(server), 0);
   EXPECT_EQ(count_, 2);
   EXPECT_EQ(fresh_, 0);
-  EXPECT_TRUE(seen_.Find("u@127.0.0.1")->list.empty()) << "the next check finds all new";
+  EXPECT_TRUE(test::Remembered(seen_, "u@127.0.0.1").empty()) << "the next check finds all new";
 }
 
 TEST_F(Pop3CheckScripted, AbsurdNumbersFromTheServerSizeNothing) {
@@ -263,7 +283,7 @@ TEST_F(Pop3CheckScripted, ServerThatStopsAnsweringEndsTheCheckAtTheTimeLimit) {
 }
 
 TEST_F(Pop3CheckScripted, NinthMailboxStillRunsWithoutTakingAnotherMailboxsMemory) {
-  for (int i = 0; i < 8; ++i) seen_.Find("other" + std::to_string(i))->list = {"x"};
+  for (int i = 0; i < 8; ++i) test::Remember(seen_, "other" + std::to_string(i), {"x"});
   for (int round = 0; round < 2; ++round) {
     ScriptedPop3Server server({{{"+OK\r\n"}},
                                {{"+OK\r\n"}},
@@ -274,7 +294,9 @@ TEST_F(Pop3CheckScripted, NinthMailboxStillRunsWithoutTakingAnotherMailboxsMemor
     EXPECT_EQ(Check(server), 0);
     EXPECT_EQ(fresh_, 1) << "nothing remembered: the message is new every time";
   }
-  for (const SeenEntry& entry : seen_.entries()) EXPECT_EQ(entry.list, SeenList{"x"});
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(test::Remembered(seen_, "other" + std::to_string(i)), SeenList{"x"});
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mail/seen_message_table.h"
+#include "stub/seen_memory.h"
 
 namespace kitemail {
 namespace {
@@ -63,19 +64,38 @@ TEST(UidlListing, NewMessagesAreThoseNotSeenBeforeNewestFirst) {
 
 TEST(SeenMessageTable, ClaimsFreeEntriesInOrderAndSharesAKey) {
   SeenMessageTable table;
-  SeenEntry* a = table.Find("taro@pop");
-  a->list = {"1"};
-  EXPECT_EQ(table.Find("taro@pop"), a) << "same user and server share one entry";
-  for (int i = 1; i < 8; ++i) ASSERT_NE(table.Find("k" + std::to_string(i)), nullptr);
-  EXPECT_EQ(table.Find("ninth"), nullptr) << "a ninth key takes no other key's memory";
+  test::Remember(table, "taro@pop", {"1"});
+  EXPECT_EQ(test::Remembered(table, "taro@pop"), Ids{"1"}) << "same user and server share one";
+  for (int i = 1; i < 8; ++i) test::Remember(table, "k" + std::to_string(i), {"x"});
+  EXPECT_EQ(table.Take("ninth"), std::nullopt) << "a ninth key takes no other key's memory";
 
   table.ForgetAllExcept({"k3", "taro@pop"});
-  EXPECT_EQ(table.entries()[0].key, "taro@pop");
-  EXPECT_EQ(table.entries()[0].list, Ids{"1"});
-  EXPECT_EQ(table.entries()[1].key, "k3");
-  SeenEntry* ninth = table.Find("ninth");
-  ASSERT_NE(ninth, nullptr);
-  EXPECT_TRUE(ninth->list.empty());
+  EXPECT_EQ(table.keys(), (std::vector<std::string>{"taro@pop", "k3", "", "", "", "", "", ""}));
+  EXPECT_EQ(test::Remembered(table, "taro@pop"), Ids{"1"});
+  EXPECT_TRUE(test::Remembered(table, "ninth").empty());
+}
+
+TEST(SeenMessageTable, ListsAreLentByValueAndForgettingWaitsForNoCheck) {
+  SeenMessageTable table;
+  test::Remember(table, "a", {"1"});
+  {
+    SeenListLease first(table, "a");
+    ASSERT_TRUE(first.remembered());
+    EXPECT_EQ(first.list(), Ids{"1"});
+    SeenListLease second(table, "a");
+    EXPECT_FALSE(second.remembered()) << "a list is lent to one check at a time";
+    EXPECT_TRUE(second.list().empty());
+    first.list() = {"2"};
+  }
+  EXPECT_EQ(test::Remembered(table, "a"), Ids{"2"}) << "given back on return";
+
+  {
+    SeenListLease lent(table, "a");
+    table.ForgetAllExcept({});  // the account was removed while its check ran
+    lent.list() = {"3"};
+  }
+  EXPECT_EQ(table.keys()[0], "");
+  EXPECT_TRUE(test::Remembered(table, "a").empty()) << "a forgotten entry is not brought back";
 }
 
 }  // namespace
