@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <thread>
 
 #include "mail/pop3_client.h"
 #include "mail/socket_transports.h"
@@ -234,6 +237,7 @@ class Pop3CheckScripted : public ::testing::Test {
 TEST_F(Pop3CheckScripted, WrongPasswordFailsWithoutQuit) {
   ScriptedPop3Server server({{{"+OK\r\n"}}, {{"+OK\r\n"}}, {{"-ERR wrong\r\n"}}});
   EXPECT_EQ(Check(server), -1);
+  EXPECT_EQ(reason_, "login refused");
   EXPECT_EQ(server.received(), (std::vector<std::string>{"USER u\r\n", "PASS p\r\n"}));
 }
 
@@ -279,7 +283,40 @@ TEST_F(Pop3CheckScripted, ServerThatStopsAnsweringEndsTheCheckAtTheTimeLimit) {
   ScriptedPop3Server server({{{"+OK\r\n"}}, {{"+OK\r\n"}}, {{"+OK\r\n"}}});  // STAT unanswered
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Check(server), -1);
+  EXPECT_EQ(reason_, "no answer within 1 s");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(Pop3CheckScripted, AStopEndsACheckWaitingOnASilentServerAtOnce) {
+  int stop[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  ScriptedPop3Server server({{{"+OK\r\n"}}, {{"+OK\r\n"}}, {{"+OK\r\n"}}});  // STAT unanswered
+  Pop3CheckContext context{seen_, options_, nullptr, [&stop](bool ssl) {
+                             return MakeSocketTransport(ssl, {10'000, 10'000, stop[0]});
+                           }};
+  std::thread stopper([&stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(::write(stop[1], "x", 1), 1);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const CheckOutcome outcome = CheckPop3Mailbox(context, Account("u", "p", server.port()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(outcome.state, CheckOutcome::State::kStopped);
+  EXPECT_EQ(outcome.reason, "stopped");
+  stopper.join();
+  ::close(stop[0]);
+  ::close(stop[1]);
+}
+
+TEST_F(Pop3CheckScripted, ReasonsForServersThatCannotBeReached) {
+  Pop3CheckContext context{seen_, options_, nullptr, [](bool ssl) {
+                             return MakeSocketTransport(ssl, {1000, 1000});
+                           }};
+  EXPECT_EQ(CheckPop3Mailbox(context, Account("u", "p", test::FreeLoopbackPort())).reason,
+            "connection refused");
+  ScriptedPop3Server hangs_up({{{"+OK\r\n"}}, {{"+OK\r\n"}}}, test::ScriptEnd::kHangUp);
+  EXPECT_EQ(CheckPop3Mailbox(context, Account("u", "p", hangs_up.port())).reason,
+            "server closed the connection");
 }
 
 TEST_F(Pop3CheckScripted, NinthMailboxStillRunsWithoutTakingAnotherMailboxsMemory) {
