@@ -2,15 +2,15 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <optional>
-#include <vector>
 
 #include "mail/digest_auth.h"
 #include "mail/http_requests.h"
 #include "mail/http_response.h"
+#include "mail/httpmail_inbox_sweep.h"
+#include "mail/httpmail_multistatus.h"
 #include "mail/httpmail_service.h"
 #include "mail/md5.h"
-#include "mail/net_failure.h"
+#include "mail/socket_transports.h"
 #include "platform/host_port.h"
 #include "text/cp932.h"
 
@@ -59,22 +59,15 @@ bool SplitPlace(std::string_view place, std::string& host, std::string& path) {
   return true;
 }
 
-// The text of `body` after `open` and the next "//", up to `close`; nullopt when missing.
-std::optional<std::string> UrlIn(std::string_view body, std::string_view open,
-                                 std::string_view close) {
-  const std::size_t tag = body.find(open);
-  if (tag == std::string_view::npos) return std::nullopt;
-  const std::size_t slashes = body.find("//", tag + open.size());
-  if (slashes == std::string_view::npos) return std::nullopt;
-  const std::size_t end = body.find(close, slashes + 2);
-  if (end == std::string_view::npos) return std::nullopt;
-  return std::string(body.substr(slashes + 2, end - slashes - 2));
-}
-
 }  // namespace
 
 HttpMailClient::HttpMailClient(const Clock& clock, NetLimits limits, FetchedMessageJudge* judge)
-    : clock_(clock), limits_(limits), judge_(judge) {}
+    : HttpMailClient(
+          clock, [limits] { return MakeSocketTransport(false, limits); }, judge) {}
+
+HttpMailClient::HttpMailClient(const Clock& clock, HttpConnector connect,
+                               FetchedMessageJudge* judge)
+    : clock_(clock), connect_(std::move(connect)), judge_(judge) {}
 
 void HttpMailClient::SetPlace(std::string_view host, std::string_view path) {
   host_ = std::string(host);
@@ -86,9 +79,16 @@ void HttpMailClient::set_credentials(std::string_view user, std::string_view pas
   password_ = std::string(password);
 }
 
-bool HttpMailClient::Open(std::string_view host, TcpSocket& socket) const {
+std::optional<HttpResponse> HttpMailClient::Exchange(std::string_view host,
+                                                     std::string_view request,
+                                                     std::unique_ptr<Transport>& connection) {
+  connection = connect_();
   const std::optional<HostPort> server = ParseHostPort(host, kHttpPort);
-  return server && socket.Connect(server->host, server->port);
+  if (!server || !connection->Connect(server->host, server->port)) return std::nullopt;
+  connection->Send(request);
+  HttpResponse response = ReadHttpResponse(*connection);
+  connection->Close();
+  return response;
 }
 
 int HttpMailClient::ParseResponseHeader(std::string_view head) {
@@ -242,12 +242,13 @@ std::string HttpMailClient::MakeAuthorization() {
 }
 
 // Why an exchange that ended in `status` (-1: no response, -2: no connection) failed.
-void HttpMailClient::NoteFailure(int status, int socket_error) {
-  stopped_ = socket_error == ECANCELED;
-  if (status == kNoConnection) {
-    failure_reason_ = NetFailureReason(socket_error, NetPhase::kConnect, limits_);
-  } else if (status < 0) {
-    failure_reason_ = NetFailureReason(socket_error, NetPhase::kExchange, limits_);
+void HttpMailClient::NoteFailure(int status, const Transport* connection) {
+  stopped_ = connection != nullptr && connection->last_error() == ECANCELED;
+  if (status < 0) {
+    const std::string reason = connection != nullptr ? connection->failure_reason() : "";
+    failure_reason_ = !reason.empty()           ? reason
+                      : status == kNoConnection ? "connection failed"
+                                                : "server closed the connection";
   } else if (status == 401) {
     failure_reason_ = "login refused";
   } else {
@@ -256,27 +257,24 @@ void HttpMailClient::NoteFailure(int status, int socket_error) {
 }
 
 int HttpMailClient::Propfind(bool root) {
-  TcpSocket socket(limits_);
-  if (!Open(host_, socket)) {
-    NoteFailure(kNoConnection, socket.last_error());
-    return kNoConnection;
-  }
   const std::string authorization = MakeAuthorization();
   const std::string body = root ? RootPropfindBody() : InboxPropfindBody();
   const std::string cookies = FindCookies();
-  const std::string head =
-      root ? MakeRootPropfindRequest(host_, path_, cookies, authorization, body.size())
-           : MakeInboxPropfindRequest(host_, path_, cookies, authorization, body.size());
-  socket.Send(head.data(), head.size());
-  socket.Send(body.data(), body.size());
-  const HttpResponse response = ReadHttpResponse(socket);
-  socket.ShutdownSend();
-  socket.Close();
-  const int status = ParseResponseHeader(response.head_text);
+  const std::string request =
+      (root ? MakeRootPropfindRequest(host_, path_, cookies, authorization, body.size())
+            : MakeInboxPropfindRequest(host_, path_, cookies, authorization, body.size())) +
+      body;
+  std::unique_ptr<Transport> connection;
+  const std::optional<HttpResponse> response = Exchange(host_, request, connection);
+  if (!response) {
+    NoteFailure(kNoConnection, connection.get());
+    return kNoConnection;
+  }
+  const int status = ParseResponseHeader(response->head_text);
   if (status == 207) {
-    ParseMultistatus(response.body);
+    ParseMultistatus(response->body);
   } else {
-    NoteFailure(status, socket.last_error());
+    NoteFailure(status, connection.get());
   }
   return status;
 }
@@ -330,63 +328,16 @@ std::string HttpMailClient::ListInbox(const HttpMailRules& rules) {
 
 void HttpMailClient::ParseMultistatus(std::string_view body) {
   if (mode_ == kFolders) {
-    const std::optional<std::string> inbox = UrlIn(body, "<hm:inbox>", "</hm:inbox>");
-    if (!inbox) return;
-    inbox_url_ = *inbox;
-    if (auto deleted = UrlIn(body, "<hm:deleteditems>", "</hm:deleteditems>")) {
-      deleted_items_url_ = *deleted;
-    }
+    const FolderUrls folders = ParseFolderUrls(body);
+    if (!folders.inbox) return;
+    inbox_url_ = *folders.inbox;
+    if (folders.deleted_items) deleted_items_url_ = *folders.deleted_items;
     return;
   }
-
-  new_count_ = 0;
-  new_list_.clear();
-  // Each <D:response> element is read on its own, so that one without a read flag cannot borrow
-  // the next one's. A listing without such elements is read as one.
-  std::vector<std::string_view> responses;
-  for (std::size_t pos = 0;;) {
-    const std::size_t start = body.find("<D:response>", pos);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = body.find("</D:response>", start);
-    responses.push_back(body.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    pos = end;
-  }
-  const bool per_element = !responses.empty();
-  if (!per_element) responses.push_back(body);
-
-  for (std::string_view rest : responses) {
-    for (;;) {
-      const std::size_t href = rest.find("<D:href>");
-      if (href == std::string_view::npos) return;
-      const std::size_t http = rest.find("http://", href);
-      if (http == std::string_view::npos) return;
-      const std::size_t href_end = rest.find("</D:href>", http);
-      if (href_end == std::string_view::npos) return;
-      const std::string url(rest.substr(http, href_end - http));
-
-      const std::size_t read = rest.find("<hm:read>");
-      if (read == std::string_view::npos) return;
-      rest = rest.substr(read + 9);
-      if (rest.empty() || rest.front() != '0') {
-        if (per_element) break;  // read: on to the next element
-        continue;
-      }
-      if (JudgeHttpMailMessage(url) == 1) {
-        if (per_element) break;
-        continue;
-      }
-      const std::size_t length = rest.find("<D:getcontentlength>");
-      if (length == std::string_view::npos ||
-          rest.find("</D:getcontentlength>", length) == std::string_view::npos) {
-        return;
-      }
-      rest = rest.substr(length + 20);
-      ++new_count_;
-      new_list_ += url + "\n";
-      if (per_element) break;
-    }
-  }
+  InboxCount inbox = SweepInbox(ParseInboxListing(body),
+                                [this](std::string_view url) { return JudgeHttpMailMessage(url); });
+  new_count_ = inbox.count;
+  new_list_ = std::move(inbox.urls);
 }
 
 int HttpMailClient::JudgeHttpMailMessage(std::string_view url) {
@@ -408,30 +359,18 @@ int HttpMailClient::JudgeHttpMailMessage(std::string_view url) {
   const std::string message_host(after.substr(0, slash));
   const std::string message_path(after.substr(slash));
 
-  std::string reply;
-  {
-    TcpSocket socket(limits_);
-    if (!Open(host_, socket)) return -1;
-    const std::string request = MakeGetRequest(message_host, message_path, FindCookies());
-    socket.Send(request.data(), request.size());
-    const HttpResponse response = ReadHttpResponse(socket);
-    socket.ShutdownSend();
-    // An error page is not the message: judged, it would likely be called junk and the real
-    // message moved away.
-    if (response.head.status < 200 || response.head.status > 299) return -1;
-    reply = response.head_text + response.body;
-  }
-  if (!judge_->JudgeFetchedMessage(reply, rules_)) return 0;
+  std::unique_ptr<Transport> connection;
+  const std::optional<HttpResponse> fetched =
+      Exchange(host_, MakeGetRequest(message_host, message_path, FindCookies()), connection);
+  // An error page is not the message: judged, it would likely be called junk and the real
+  // message moved away.
+  if (!fetched || fetched->head.status < 200 || fetched->head.status > 299) return -1;
+  if (!judge_->JudgeFetchedMessage(fetched->head_text + fetched->body, rules_)) return 0;
   if (rules_.log_only) return 0;  // logged by the judge; stays and counts as unread
 
-  TcpSocket socket(limits_);
-  if (Open(host_, socket)) {
-    const std::string request =
-        MakeMoveRequest(message_host, message_path, FindCookies(), destination);
-    socket.Send(request.data(), request.size());
-    ReadHttpResponse(socket);  // whether the move worked is not looked at
-    socket.ShutdownSend();
-  }
+  // Whether the move worked is not looked at: the message is judged again at the next check.
+  Exchange(host_, MakeMoveRequest(message_host, message_path, FindCookies(), destination),
+           connection);
   return 1;
 }
 

@@ -5,14 +5,18 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "mail/fetched_message_judge.h"
+#include "mail/http_response.h"
+#include "mail/transport.h"
 #include "platform/clock.h"
 #include "platform/net_limits.h"
-#include "platform/tcp_socket.h"
 
 namespace kitemail {
 
@@ -27,6 +31,9 @@ struct CookieEntry {
   std::string cookies;  // " A=1; B=2"
 };
 
+// A fresh, unconnected transport for one HTTP exchange.
+using HttpConnector = std::function<std::unique_ptr<Transport>()>;
+
 // What ListInbox returns when the listing failed.
 inline constexpr char kHttpMailErrorText[] = "Error";
 
@@ -35,8 +42,10 @@ class HttpMailClient {
   static constexpr std::size_t kTableEntries = 64;
   enum Mode { kFolders = 1, kListing = 2 };
 
-  // `judge` may be null: then no message is fetched and every unread one counts.
+  // `judge` may be null: then no message is fetched and every unread one counts. Plain TCP
+  // connections with `limits`, or the transports `connect` makes (tests play a server with them).
   HttpMailClient(const Clock& clock, NetLimits limits, FetchedMessageJudge* judge);
+  HttpMailClient(const Clock& clock, HttpConnector connect, FetchedMessageJudge* judge);
 
   // --- Transport ---
   // Acts on Set-Cookie, Location, Content-Length and WWW-Authenticate whatever the status;
@@ -58,6 +67,7 @@ class HttpMailClient {
   int DiscoverFolders(std::string_view user, std::string_view password, std::string_view server);
   // The URLs of unread messages that are not junk, each followed by "\n", or "Error".
   std::string ListInbox(const HttpMailRules& rules);
+  // Takes the folders (folder mode) or sweeps and counts the inbox (listing mode) of a 207 body.
   void ParseMultistatus(std::string_view body);
   // 1 junk (moved), 0 kept, -1 not judged.
   int JudgeHttpMailMessage(std::string_view url);
@@ -85,13 +95,16 @@ class HttpMailClient {
   // One PROPFIND to the current place: Authorization, cookies, head, body; the status. A 207
   // body is read by ParseMultistatus. -2 when no connection could be made.
   int Propfind(bool root);
-  // A fresh connection to `host` ("name" or "name:port"); false when it fails.
-  bool Open(std::string_view host, TcpSocket& socket) const;
+  // One exchange on a fresh connection to `host` ("name" or "name:port"): the response, or
+  // nullopt when no connection could be made. `connection` keeps the transport for its failure
+  // cause.
+  std::optional<HttpResponse> Exchange(std::string_view host, std::string_view request,
+                                       std::unique_ptr<Transport>& connection);
   void TakeOverLocation(std::string_view value);
-  void NoteFailure(int status, int socket_error);
+  void NoteFailure(int status, const Transport* connection);
 
   const Clock& clock_;
-  NetLimits limits_;
+  HttpConnector connect_;
   FetchedMessageJudge* judge_;
 
   std::string host_, path_;

@@ -79,7 +79,7 @@ std::optional<std::string> DecodeChunked(std::string_view body) {
   }
 }
 
-HttpResponse ReadHttpResponse(TcpSocket& socket, std::size_t max_bytes) {
+HttpResponse ReadHttpResponse(Transport& connection, std::size_t max_bytes) {
   HttpResponse response;
   std::string data;
   std::size_t head_end = std::string::npos;
@@ -103,7 +103,7 @@ HttpResponse ReadHttpResponse(TcpSocket& socket, std::size_t max_bytes) {
   };
 
   while (!complete()) {
-    const long n = socket.Receive(buffer, sizeof buffer);
+    const long n = connection.Receive(buffer, sizeof buffer);
     if (n <= 0) break;  // closed, failed or timed out: what arrived is used
     data.append(buffer, static_cast<std::size_t>(n));
     if (data.size() > max_bytes) break;

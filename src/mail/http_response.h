@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/tcp_socket.h"
+#include "mail/transport.h"
 
 namespace kitemail {
 
@@ -32,9 +32,10 @@ struct HttpResponse {
   std::string body;       // decoded from chunks when it came chunked
 };
 
-// Reads one response from `socket`. A response cut short by the server's close or a time-out
-// keeps what arrived; with nothing at all the status is -1.
-HttpResponse ReadHttpResponse(TcpSocket& socket, std::size_t max_bytes = 64u << 20);
+// Reads one response from `connection`. A response cut short by the server's close or a time-out
+// keeps what arrived; with nothing at all the status is -1. Lengths the server announces bound
+// nothing but the wait: the response is sized by the bytes that come, at most `max_bytes`.
+HttpResponse ReadHttpResponse(Transport& connection, std::size_t max_bytes = 64u << 20);
 
 // Decodes a chunked body; nullopt while it is incomplete.
 std::optional<std::string> DecodeChunked(std::string_view body);
