@@ -11,6 +11,14 @@ packages=(
   dovecot-core dovecot-pop3d
   apache2
   dpkg-dev lintian file
+  # the desktop program, and an X display with a tray for its end-to-end tests
+  qt6-base-dev qt6-multimedia-dev libasound2-dev
+  xvfb xauth trayer xdotool x11-utils x11-xserver-utils imagemagick openbox fonts-ipafont-gothic
+  # ringtones: GStreamer players (MIDI through fluidsynth and a General MIDI soundfont; WMA needs
+  # ugly and libav), and a private sound server, its ALSA plugins and tools for the tests
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-pulseaudio timgm6mb-soundfont
+  pulseaudio pulseaudio-utils libasound2-plugins alsa-utils sox ffmpeg
 )
 
 missing=()

@@ -98,6 +98,7 @@ void QtAudioPlayer::Play() {
   player_->pause();
   QMediaPlayer* player = player_.get();
   QTimer::singleShot(0, player, [this, player, ms] {
+    if (!seek_pending_) return;  // stopped meanwhile
     player->setPosition(ms);
     player->play();
     seek_pending_ = false;
@@ -126,6 +127,12 @@ bool QtAudioPlayer::IsPlaying() const {
 
 bool QtAudioPlayer::IsSeekable() const {
   return player_ && player_->isSeekable();
+}
+
+std::optional<float> SoundFileSeconds(const QString& path) {
+  QtAudioPlayer player;
+  if (player.OpenFile(path) != 0) return std::nullopt;
+  return static_cast<float>(static_cast<double>(player.GetLength()) / 1000.0);
 }
 
 }  // namespace kitemail

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "notify/audio_player.h"
@@ -52,5 +53,9 @@ class QtAudioPlayer final : public AudioPlayer {
   bool seek_pending_ = false;
   std::int64_t pending_position_ms_ = 0;
 };
+
+// The length in seconds of the sound file at `path` (as the file system names it), measured by
+// opening it in a player; nullopt when it cannot be opened.
+std::optional<float> SoundFileSeconds(const QString& path);
 
 }  // namespace kitemail

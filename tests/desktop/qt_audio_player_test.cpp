@@ -81,6 +81,13 @@ TEST(QtAudioPlayer, PlaysFromTheSeekPosition) {
   EXPECT_LT(player.GetPosition(), 5500);
   player.Stop();
   EXPECT_FALSE(player.IsPlaying());
+
+  // A stop before the scheduled seek has taken keeps the player stopped.
+  player.Seek(2000);
+  player.Play();
+  player.Stop();
+  RunEventLoop(300);
+  EXPECT_FALSE(player.IsPlaying());
 }
 
 }  // namespace
