@@ -1,5 +1,7 @@
 #include "cli/check_options.h"
 
+#include "settings/settings_file.h"
+
 namespace kitemail {
 namespace {
 
@@ -47,6 +49,23 @@ std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& ar
     }
   }
   return options;
+}
+
+std::optional<CheckPaths> ResolveCheckPaths(const CheckOptions& options,
+                                            const std::filesystem::path& executable,
+                                            const FolderEnvironment& env) {
+  std::optional<std::filesystem::path> explicit_folder;
+  if (options.folder) explicit_folder = *options.folder;
+  const std::optional<AppFolder> chosen =
+      ChooseAppFolder(executable, kDesktopBaseName, env, explicit_folder);
+  if (!chosen) return std::nullopt;
+  CheckPaths paths;
+  paths.folder = chosen->folder;
+  paths.settings = options.settings
+                       ? std::filesystem::path(*options.settings)
+                       : std::filesystem::path(SettingsFileName(kDesktopBaseName)).filename();
+  paths.chosen_by_rule = !options.folder;
+  return paths;
 }
 
 }  // namespace kitemail

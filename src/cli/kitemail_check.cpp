@@ -66,16 +66,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kitemail-check: %s\n%s\n", error.c_str(), kCheckUsage);
     return kExitUsage;
   }
+  const std::optional<CheckPaths> paths =
+      ResolveCheckPaths(*options, CurrentExecutablePath(), ProcessFolderEnvironment());
+  if (!paths) {
+    std::fprintf(stderr, "kitemail-check: no home folder is known; give --folder DIR\n");
+    return kExitUsage;
+  }
+  // The folder the rule chose is created on first use, as the desktop program does.
+  if (paths->chosen_by_rule) CreateOwnerOnlyFolder(paths->folder);
   // Relative paths of the checker (Conf/, ringtones) are taken in the application folder.
   std::error_code ec;
-  std::filesystem::current_path(options->folder, ec);
+  std::filesystem::current_path(paths->folder, ec);
   if (ec) {
-    std::fprintf(stderr, "kitemail-check: cannot use folder %s: %s\n", options->folder.c_str(),
+    std::fprintf(stderr, "kitemail-check: cannot use folder %s: %s\n", paths->folder.c_str(),
                  ec.message().c_str());
     return kExitUsage;
   }
   const std::filesystem::path folder = ".";
-  const std::filesystem::path settings_file = options->settings;
+  const std::filesystem::path settings_file = paths->settings;
 
   InstanceLock lock;
   const std::filesystem::path lock_file = settings_file.string() + ".lock";

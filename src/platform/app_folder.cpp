@@ -9,16 +9,14 @@
 #include <system_error>
 #include <vector>
 
+#include "settings/settings_file.h"
+
 namespace kitemail {
 
 namespace fs = std::filesystem;
 
 std::string ExecutableBaseName(const fs::path& executable) {
   return executable.stem().string();
-}
-
-std::string SettingsFileName(std::string_view base_name) {
-  return std::string(base_name) + ".ini";
 }
 
 FolderEnvironment ProcessFolderEnvironment() {
@@ -52,7 +50,8 @@ std::optional<AppFolder> ChooseAppFolder(const fs::path& executable, std::string
   if (explicit_folder) return AppFolder{*explicit_folder, false};
   const fs::path own_folder = executable.parent_path();
   std::error_code ec;
-  if (!own_folder.empty() && fs::is_regular_file(own_folder / SettingsFileName(base_name), ec)) {
+  const fs::path settings_name = fs::path(SettingsFileName(base_name)).filename();
+  if (!own_folder.empty() && fs::is_regular_file(own_folder / settings_name, ec)) {
     return AppFolder{own_folder, true};
   }
   const auto config_home = ConfigHome(env);

@@ -16,9 +16,6 @@ namespace kitemail {
 // The executable's file name without folder and extension: "kitemail" for /usr/bin/kitemail.
 std::string ExecutableBaseName(const std::filesystem::path& executable);
 
-// "<base name>.ini".
-std::string SettingsFileName(std::string_view base_name);
-
 // The environment values the folder rule reads; unset is empty.
 struct FolderEnvironment {
   std::string xdg_config_home;

@@ -38,6 +38,56 @@ TEST(CheckOptions, Parses) {
   for (const auto& args : bad) EXPECT_FALSE(ParseCheckOptions(args, error)) << args[0];
 }
 
+// Without --folder and --settings the checker takes the desktop program's folder and file.
+TEST(CheckOptions, DefaultFolderAndSettingsAreTheDesktopProgramsOwn) {
+  test::TempFolder temp;
+  temp.Write("portable/kitemail.ini", "");
+  const FolderEnvironment env{"/xdg", "/home/u"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::filesystem::path executable;
+    std::filesystem::path folder;
+    std::filesystem::path settings;
+    bool chosen_by_rule;
+  };
+  const Case cases[] = {
+      {"installed", {}, "/usr/bin/kitemail-check", "/xdg/kitemail", "kitemail.ini", true},
+      {"portable copy",
+       {},
+       temp.path() / "portable/kitemail-check",
+       temp.path() / "portable",
+       "kitemail.ini",
+       true},
+      {"explicit folder",
+       {"--folder", "/srv/k"},
+       "/usr/bin/kitemail-check",
+       "/srv/k",
+       "kitemail.ini",
+       false},
+      {"explicit both",
+       {"--folder", "/srv/k", "--settings", "Other.ini"},
+       "/usr/bin/kitemail-check",
+       "/srv/k",
+       "Other.ini",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const auto options = ParseCheckOptions(c.args, error);
+    ASSERT_TRUE(options) << error;
+    const auto paths = ResolveCheckPaths(*options, c.executable, env);
+    ASSERT_TRUE(paths);
+    EXPECT_EQ(paths->folder, c.folder);
+    EXPECT_EQ(paths->settings, c.settings);
+    EXPECT_EQ(paths->chosen_by_rule, c.chosen_by_rule);
+  }
+  std::string error;
+  EXPECT_FALSE(ResolveCheckPaths(*ParseCheckOptions({}, error), "/usr/bin/kitemail-check", {}))
+      << "no folder given and no home known";
+}
+
 TEST(KitemailCheck, BadArgumentsAndUnreadableSettings) {
   const test::ProcessResult bad = RunProcess({kBinary, "--cycles"});
   EXPECT_EQ(bad.exit_code, 2);
@@ -45,11 +95,11 @@ TEST(KitemailCheck, BadArgumentsAndUnreadableSettings) {
   EXPECT_EQ(bad.out, "");
 
   test::TempFolder folder;
-  std::filesystem::create_directory(folder.path() / "Kitemail.ini");  // not a readable file
+  std::filesystem::create_directory(folder.path() / "kitemail.ini");  // not a readable file
   const test::ProcessResult unreadable =
       RunProcess({kBinary, "--folder", folder.path(), "--cycles", "1"});
   EXPECT_EQ(unreadable.exit_code, 2);
-  EXPECT_NE(unreadable.err.find("Kitemail.ini"), std::string::npos) << unreadable.err;
+  EXPECT_NE(unreadable.err.find("kitemail.ini"), std::string::npos) << unreadable.err;
 }
 
 TEST(KitemailCheck, NoSettingsFileMeansNoAccounts) {
@@ -102,7 +152,7 @@ TEST(KitemailCheck, TwoCyclesAgainstDovecotWithJunkFiltering) {
   account.Audio = "ring.wav";
   account.ReplayAudio = 1;
   settings.accounts = {account};
-  ASSERT_EQ(SaveSettings(settings, folder.path() / "Kitemail.ini"), 0);
+  ASSERT_EQ(SaveSettings(settings, folder.path() / "kitemail.ini"), 0);
 
   const test::ProcessResult r =
       RunProcess({kBinary, "--folder", folder.path(), "--cycles", "2", "--every", "0"});
@@ -135,7 +185,7 @@ TEST(KitemailCheck, SkinBoardColoursAndAnExclusiveRingtoneThatRingsEveryCycle) {
   account.Audio = "ring.mid";  // MIDI: exclusive
   account.ReplayAudio = 0;     // rings at every cycle while mail waits
   settings.accounts = {account};
-  ASSERT_EQ(SaveSettings(settings, folder.path() / "Kitemail.ini"), 0);
+  ASSERT_EQ(SaveSettings(settings, folder.path() / "kitemail.ini"), 0);
 
   const test::ProcessResult r =
       RunProcess({kBinary, "--folder", folder.path(), "--cycles", "2", "--every", "0"});
@@ -157,7 +207,7 @@ TEST(KitemailCheck, SigtermWhileAServerStaysSilentEndsTheProgramAtOnce) {
   account.Port = silent.port();
   account.Passwd = "secret";
   settings.accounts = {account};
-  ASSERT_EQ(SaveSettings(settings, folder.path() / "Kitemail.ini"), 0);
+  ASSERT_EQ(SaveSettings(settings, folder.path() / "kitemail.ini"), 0);
 
   test::Process checker({kBinary, "--folder", folder.path(), "--cycles", "1"});
   for (int i = 0; i < 200 && checker.Output().find("cycle 1") == std::string::npos; ++i) {

@@ -10,10 +10,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(AppFolder, BaseNameAndSettingsFileName) {
+TEST(AppFolder, BaseName) {
   EXPECT_EQ(ExecutableBaseName("/usr/bin/kitemail"), "kitemail");
   EXPECT_EQ(ExecutableBaseName("/opt/k/Mail.Checker.bin"), "Mail.Checker");
-  EXPECT_EQ(SettingsFileName("kitemail"), "kitemail.ini");
 }
 
 TEST(AppFolder, ExplicitThenPortableThenConfigHome) {
@@ -22,6 +21,7 @@ TEST(AppFolder, ExplicitThenPortableThenConfigHome) {
   temp.Write("portable/kitemail.ini", "");
   temp.Write("installed/other.ini", "");       // a settings file of another name does not count
   temp.Write("dir-named/kitemail.ini/x", "");  // nor does a folder of that name
+  temp.Write("misspelt/Kitemail.ini", "");     // the misspelt copy keeps the old file name
   const FolderEnvironment env{"/xdg", "/home/u"};
 
   struct Case {
@@ -39,6 +39,8 @@ TEST(AppFolder, ExplicitThenPortableThenConfigHome) {
       {"installed", temp.path() / "installed/kitemail", env, std::nullopt, "/xdg/kitemail", false},
       {"settings name is a folder", temp.path() / "dir-named/kitemail", env, std::nullopt,
        "/xdg/kitemail", false},
+      {"misspelt copy", temp.path() / "misspelt/Kitemal", env, std::nullopt,
+       temp.path() / "misspelt", true},
       {"other base name", portable / "kitemail2", env, std::nullopt, "/xdg/kitemail2", false},
       {"XDG unset",
        "/usr/bin/kitemail",
