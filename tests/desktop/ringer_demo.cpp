@@ -43,8 +43,11 @@ int main(int argc, char** argv) {
   account.AudioON = std::stoi(argv[6]);
   const bool exit_when_done = argc > 7 && std::strcmp(argv[7], "--exit-when-done") == 0;
 
+  bool started = false;
   bool ended = false;
   ringer.ringer().set_ended_handler([&](int) {
+    // Every start first releases the account's earlier ringtone; only a later end counts.
+    if (!started) return;
     ended = true;
     Say("ended");
   });
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, [&] {
     Say("start");
     const int result = ringer.ringer().StartRingtone(0, account);
+    started = true;
     fading = ringer.ringtones().IsFading();
     std::printf("result %d\n", result);
     std::fflush(stdout);

@@ -77,7 +77,9 @@ TEST(RingtoneFileDialog, ListsSoundFilesByTypeInAnyCase) {
       {4, {"d.WMA"}},
   };
   for (const auto& c : cases) {
-    types->setCurrentIndex(c.type);  // as the user picks a type
+    // As the user picks a type from the list.
+    types->setCurrentIndex(c.type);
+    emit types->activated(c.type);
     EXPECT_EQ(ListedFiles(dialog, dir, c.listed), c.listed) << c.type;
   }
 }

@@ -25,6 +25,7 @@ fail() { echo "FAIL: $*" >&2; for f in "$work"/*.out "$work"/*.err; do echo "---
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 streams() { pactl list short sink-inputs | grep -c . || true; }
 has_stream() { [ "$(streams)" -ge 1 ]; }
+playing_streams() { pactl list sink-inputs | grep -c 'Corked: no' || true; }
 no_stream() { [ "$(streams)" -eq 0 ]; }
 volume() { pactl get-sink-volume @DEFAULT_SINK@ | grep -o '[0-9]*%' | head -1 | tr -d %; }
 said() { awk -v w="$1" '$1 == w { print $2; exit }' "$2"; }
@@ -48,15 +49,20 @@ sox -q -n -r 44100 -c 2 "$work/tone.wav" synth 30 sine 440 vol 0.3
 # 1. The stream comes with StartRingtone and goes at PlayTo (3 s to 5 s of the file).
 run_demo play "$work/tone.wav" 3 5 30 0 1 --exit-when-done
 wait_for 10 grep -q '^start' "$work/play.out" || fail "the ringer did not start"
-until has_stream; do
-  kill -0 "$demo_pid" 2>/dev/null || fail "the ringer exited before any stream showed"
-  [ $(( $(now_ms) - $(said start "$work/play.out") )) -lt 5000 ] || fail "no stream within 5 s"
+start=$(said start "$work/play.out")
+# The stream shows (corked) as soon as the file is opened, and uncorks when it plays.
+visible=""
+until [ "$(playing_streams)" -ge 1 ]; do
+  [ -z "$visible" ] && has_stream && visible=$(now_ms)
+  kill -0 "$demo_pid" 2>/dev/null || fail "the ringer exited before any stream played"
+  [ $(( $(now_ms) - start )) -lt 5000 ] || fail "no stream played within 5 s"
   sleep 0.005
 done
-visible=$(now_ms)
-start=$(said start "$work/play.out")
+playing=$(now_ms)
+[ -n "$visible" ] || visible=$playing
+wait_for 10 grep -q '^result' "$work/play.out" || fail "StartRingtone did not return"
 grep -q '^result 0' "$work/play.out" || fail "StartRingtone did not return 0"
-echo "figure: stream visible $(( visible - start )) ms after StartRingtone"
+echo "figure: stream visible $(( visible - start )) ms, playing $(( playing - start )) ms after StartRingtone"
 wait_for 15 grep -q '^ended' "$work/play.out" || fail "the ringtone never ended"
 ended=$(said ended "$work/play.out")
 echo "ringtone 3 s..5 s ended $(( ended - start )) ms after StartRingtone"
