@@ -22,6 +22,7 @@
 
 #include "desktop/connection_tester.h"
 #include "desktop/qt_text.h"
+#include "desktop/ringtone_file_dialog.h"
 
 namespace kitemail {
 
@@ -74,11 +75,6 @@ constexpr char kMailerFilter[] =
     "(\x8E\xC0\x8D\x73\x83\x74\x83\x40\x83\x43\x83\x8B)";
 constexpr char kChooseFile[] =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xA9\x82\xE7\x91\x49\x82\xD4...";  // ファイルから選ぶ...
-// 着メロ (*.wav *.mp3 *.wma *.mid *.midi *.ogg);;すべてのファイル (*)
-constexpr char kRingtoneFilter[] =
-    "\x92\x85\x83\x81\x83\x8D (*.wav *.mp3 *.wma *.mid *.midi *.ogg);;"
-    "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B (*)";
-
 constexpr const char* kServerTypes[] = {"POP3", "HTTP(MSN Hotmail)", "APOP"};
 
 QLabel* Label(const char* text, QWidget* buddy) {
@@ -513,12 +509,8 @@ void SettingsDialog::SetTesting(bool testing) {
 void SettingsDialog::BrowseRingtone() {
   if (deps_.ringer == nullptr) return;
   const QString current = ringtone_file_->text();
-  const QString path =
-      deps_.choose_ringtone_file
-          ? deps_.choose_ringtone_file(this, current)
-          : QFileDialog::getOpenFileName(this, FromCp932(kRingtone),
-                                         current.isEmpty() ? QDir::homePath() : current,
-                                         FromCp932(kRingtoneFilter));
+  const QString path = deps_.choose_ringtone_file ? deps_.choose_ringtone_file(this, current)
+                                                  : RingtoneFileDialog::ChoosePath(this, current);
   if (path.isEmpty()) return;
   Exchange([&] { model_->ChooseRingtone(ToCp932(path), *deps_.ringer); });
 }

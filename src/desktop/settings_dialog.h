@@ -13,7 +13,7 @@
 //     engine.ApplySettings(); };                       after a successful Apply only
 //   deps.cancelled = [&](const Settings& s) { engine.settings() = s; engine.CancelSettings(); };
 //   deps.theme_labels = <labels of the loaded icon themes, in Icon order>;
-//   deps.tester = &connection_tester;  deps.ringer = &ringtone_ringer;
+//   deps.tester = &connection_tester;  deps.ringer = &desktop_ringer.ringtones();
 //   deps.show_about = [&] { about_box.show(); };
 //   The tray's "環境設定": engine.OpenSettings(); dialog.Open();
 #pragma once
@@ -60,10 +60,11 @@ class SettingsDialog : public QDialog, private SettingsDialogView, private Previ
     QStringList theme_labels;
     // The connection test; without one the button does nothing.
     ConnectionTester* tester = nullptr;
-    // Preview, stop and length of ringtone files; without one those buttons do nothing.
+    // Preview, stop and length of ringtone files (DesktopRinger::ringtones()); without one
+    // those buttons do nothing. It must outlive the window.
     RingtoneRinger* ringer = nullptr;
-    // The ringtone file chooser: returns the chosen path or an empty string. Unset: a file
-    // dialog for sound files.
+    // The ringtone file chooser: returns the chosen path or an empty string. Unset:
+    // RingtoneFileDialog::ChoosePath.
     std::function<QString(QWidget* parent, const QString& current)> choose_ringtone_file;
     // The mail program file chooser: returns an executable's path or an empty string. Unset: a
     // file dialog that lists executable files only.

@@ -444,7 +444,7 @@ TEST_F(SettingsDialogConnectionTest, WrongPasswordShowsTheReasonAndTheWindowKeep
   ASSERT_EQ(lines.size(), 3) << seen.text.toStdString();
   EXPECT_EQ(lines[0], U("接続できませんでした。"));
   EXPECT_EQ(lines[1], U("アカウント名、サーバ名、パスワードを確認して下さい"));
-  EXPECT_FALSE(lines[2].isEmpty()) << "the reason line";
+  EXPECT_EQ(lines[2], U("login refused")) << "the outcome's reason on a line of its own";
   EXPECT_EQ(seen.icon, QMessageBox::Warning);
   EXPECT_GE(ticks_, 20) << "the timer ticked while the test ran";
   EXPECT_GE(paints_, 10) << "the window was painted while the test ran";
