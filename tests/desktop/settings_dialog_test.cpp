@@ -356,6 +356,19 @@ TEST_F(SettingsDialogTest, ServerTypeAndRingtoneSwitchTheirFields) {
   EXPECT_TRUE(Find<QCheckBox>(*dialog, "ring_only_first")->isEnabled());
 }
 
+// The program lists two themes; the saved one is gone (its strip was removed).
+TEST_F(SettingsDialogTest, AThemeNoLongerListedKeepsItsOptionAtApply) {
+  running_.options.Icon = 5;
+  auto dialog = MakeDialog();
+  EXPECT_EQ(Find<QComboBox>(*dialog, "icon_theme")->currentIndex(), -1);
+  Find<QPushButton>(*dialog, "apply")->click();
+  EXPECT_EQ(Load(file()).options.Icon, 5);
+  dialog->Open();
+  Find<QComboBox>(*dialog, "icon_theme")->setCurrentIndex(1);
+  Find<QPushButton>(*dialog, "apply")->click();
+  EXPECT_EQ(Load(file()).options.Icon, 1);
+}
+
 TEST_F(SettingsDialogTest, MailProgramBrowseStoresAQuotedPath) {
   SettingsDialog::Dependencies deps;
   deps.settings_file = file();
