@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -369,17 +370,39 @@ TEST_F(SettingsDialogTest, AThemeNoLongerListedKeepsItsOptionAtApply) {
   EXPECT_EQ(Load(file()).options.Icon, 1);
 }
 
-TEST_F(SettingsDialogTest, MailProgramBrowseStoresAQuotedPath) {
+// The browse offers the installed mail programs, whose command goes in as it is, then a file,
+// whose path goes in quoted.
+TEST_F(SettingsDialogTest, MailProgramBrowseStoresTheCommandOrAQuotedPath) {
   SettingsDialog::Dependencies deps;
   deps.settings_file = file();
   deps.skins_folder = folder_.path() / "Skins";
   deps.current_settings = [this] { return running_; };
-  deps.mail_programs = [] { return std::vector<MailProgram>{}; };
+  deps.mail_programs = [] {
+    return std::vector<MailProgram>{{"Sylpheed", "sylpheed"}, {"Mutt", "xterm -e mutt"}};
+  };
   deps.choose_mailer_file = [](QWidget*) { return QString("/opt/mail tools/mua"); };
   SettingsDialog dialog(std::move(deps));
   dialog.Open();
-  Find<QPushButton>(dialog, "mailer_browse")->click();
-  EXPECT_EQ(Find<QLineEdit>(dialog, "mailer")->text(), U("\"/opt/mail tools/mua\""));
+  auto* mailer = Find<QLineEdit>(dialog, "mailer");
+  auto* browse = Find<QPushButton>(dialog, "mailer_browse");
+  // Picks item `index` of the menu the browse opens.
+  const auto pick = [&](int index) {
+    QTimer::singleShot(50, [index] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      const QList<QAction*> items = menu->actions();
+      ASSERT_EQ(items.size(), 4);  // two programs, a separator, the file
+      items[index]->trigger();
+      menu->close();
+    });
+    browse->click();
+  };
+  pick(1);
+  EXPECT_EQ(mailer->text(), U("xterm -e mutt"));
+  pick(3);
+  EXPECT_EQ(mailer->text(), U("\"/opt/mail tools/mua\""));
+  Find<QPushButton>(dialog, "apply")->click();
+  EXPECT_EQ(Load(file()).options.Mailer, "\"/opt/mail tools/mua\"");
 }
 
 // Counts the paint events a widget receives.
