@@ -20,12 +20,12 @@ trap 'kill $proxy 2>/dev/null || true; dovecot_stop "$work"; rm -rf "$work"' EXI
 port=$(free_port)
 proxy_port=$(free_port)
 dovecot_init "$work" "$port"
-: > "$work/Kitemail.ini"
+: > "$work/kitemail.ini"
 for i in 0 1 2 3 4 5 6 7; do
   dovecot_add_user "$work" "user$i" secret
   dovecot_deliver_many "$work" "user$i" 20
   printf 'Server0%s=127.0.0.1\r\nPort0%s=%s\r\nUser0%s=user%s\r\nPasswd0%s=xsxexcxrxext\r\n' \
-    "$i" "$i" "$proxy_port" "$i" "$i" "$i" >> "$work/Kitemail.ini"
+    "$i" "$i" "$proxy_port" "$i" "$i" "$i" >> "$work/kitemail.ini"
 done
 dovecot_start "$work" "$port"
 "$PYTHON" bench/delay_proxy.py "$proxy_port" "$port" "$delay" &

@@ -27,7 +27,7 @@ port=$(cat "$port_file")
 
 # The oldest password form ("x" before each character) needs no encoder here.
 printf 'Server00=127.0.0.1\r\nPort00=%s\r\nServType00=0\r\nUser00=taro\r\nPasswd00=xsxexcxrxext\r\n' \
-  "$port" > "$work/Kitemail.ini"
+  "$port" > "$work/kitemail.ini"
 
 times=()
 for i in $(seq "$runs"); do

@@ -46,7 +46,7 @@ scrambled = "".join("x" + c for c in password)
 ini = ("Notify=2\r\nInterval=3\r\nDelJunkMsg=1\r\nDelKeywordMsg=1\r\n"
        "Server00=127.0.0.1\r\nPort00=%s\r\nServType00=0\r\nUser00=demo\r\nPasswd00=%s\r\n"
        % (port, scrambled))
-open(app + "/Kitemail.ini", "wb").write(ini.encode("cp932"))
+open(app + "/kitemail.ini", "wb").write(ini.encode("cp932"))
 open(app + "/Conf/Deny.txt", "wb").write("# 件名に含まれたら迷惑メール\r\n未承諾広告\r\n".encode("cp932"))
 open(app + "/Conf/Allow.txt", "wb").write(b"mike@example.org\r\n")
 PY

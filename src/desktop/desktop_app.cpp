@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <cerrno>
 #include <cstdio>
 
 #include "app/timer_ids.h"
 #include "app/tray_animation.h"
+#include "desktop/about_box.h"
 #include "desktop/qt_text.h"
 #include "junk/whois.h"
 #include "notify/board_list.h"
@@ -28,13 +30,6 @@ namespace {
 
 // How often to look for a tray while there is none. Only then does the program wake for it.
 constexpr int kTrayWaitMs = 5000;
-
-// Stands in for the sound until the desktop ringer is wired: every ringtone is "off".
-class SilentRinger : public Ringer {
- public:
-  int StartRingtone(int, const AccountSettings&) override { return 0; }
-  void StopAll() override {}
-};
 
 // Starts `argv` in `folder` as a process of its own session that this program never waits for
 // (the intermediate child ends at once). Returns whether the program could be executed. Written
@@ -106,7 +101,6 @@ DesktopApp::DesktopApp(DesktopPaths paths, QObject* parent)
               [this](std::function<void()> task) {
                 QMetaObject::invokeMethod(&post_target_, std::move(task), Qt::QueuedConnection);
               }),
-      ringer_(std::make_unique<SilentRinger>()),
       tray_(std::make_unique<TrayIcon>(
           themes_, [this] { return checker_.settings().options.Icon; },
           TrayIcon::Handlers{
@@ -116,8 +110,11 @@ DesktopApp::DesktopApp(DesktopPaths paths, QObject* parent)
               [this] { OnTrayDoubleClick(); },
               [this](ScreenPoint cursor) { checker_.OnTrayMouseMove(cursor); },
           })),
-      checker_(scheduler_, runner_, *ringer_, *tray_) {
-  ringer_->set_ended_handler([this](int account) { checker_.OnRingtoneEnded(account); });
+      checker_(scheduler_, runner_, ringer_.ringer(), *tray_),
+      tester_(checks_) {
+  board_.SetScreenProvider([this] { return TrayScreen(); });
+  // A click on the board tells the owner, which has nothing to do with it: the board stays.
+  board_.SetClickHandler([] {});
   tray_wait_.setInterval(kTrayWaitMs);
   tray_wait_.setTimerType(Qt::VeryCoarseTimer);
   connect(&tray_wait_, &QTimer::timeout, this, &DesktopApp::WaitForTray);
@@ -139,6 +136,54 @@ void DesktopApp::Load() {
   checker_.board_list() = LoadBoardList(paths_.folder / "Skins");
   GlobalOptions& options = checker_.settings().options;
   options.Notify = ClampNotify(options.Notify, checker_.board_list().size());
+  ChooseBoard();
+}
+
+void DesktopApp::ChooseBoard() {
+  const std::vector<BoardListItem>& list = checker_.board_list();
+  const int position = checker_.BoardPosition();
+  if (position <= 0 || position >= static_cast<int>(list.size())) {
+    checker_.ChooseBoard(nullptr);
+    return;
+  }
+  // A skin that cannot be loaded keeps the board's previous picture.
+  board_.SetSkin(list[static_cast<std::size_t>(position)]);
+  checker_.ChooseBoard(&board_);
+}
+
+QScreen* DesktopApp::TrayScreen() const {
+  const QRect icon = tray_->geometry();
+  if (icon.isValid()) {
+    if (QScreen* screen = QGuiApplication::screenAt(icon.center())) return screen;
+  }
+  return QGuiApplication::primaryScreen();
+}
+
+void DesktopApp::OpenSettings() {
+  if (!settings_dialog_) {
+    SettingsDialog::Dependencies deps;
+    deps.settings_file = settings_file_;
+    deps.skins_folder = paths_.folder / "Skins";
+    deps.current_settings = [this] { return checker_.settings(); };
+    deps.apply = [this](const Settings& settings, const ApplyOutcome&,
+                        const std::vector<BoardListItem>& boards) {
+      checker_.settings() = settings;
+      checker_.board_list() = boards;
+      ChooseBoard();
+      checker_.ApplySettings();
+    };
+    deps.cancelled = [this](const Settings& settings) {
+      checker_.settings() = settings;
+      checker_.CancelSettings();
+    };
+    deps.theme_labels = themes_.labels();
+    deps.tester = &tester_;
+    deps.ringer = &ringer_.ringtones();
+    deps.show_about = [this] { ShowAboutBox(settings_dialog_.get()); };
+    settings_dialog_ = std::make_unique<SettingsDialog>(std::move(deps));
+  }
+  checker_.OpenSettings();
+  settings_dialog_->Open();
 }
 
 void DesktopApp::Start() {
@@ -167,8 +212,11 @@ void DesktopApp::Quit() {
   quitting_ = true;
   tray_wait_.stop();
   tray_->Remove();
+  tester_.Cancel();
   checker_.StopCheckCycle();
-  ringer_->StopAll();
+  board_.HideBoard();
+  ringer_.ringer().StopAll();
+  ringer_.RestoreVolume();
   QCoreApplication::exit(0);
 }
 
@@ -197,8 +245,7 @@ void DesktopApp::RunCommand(TrayCommand command) {
       RunMailProgram();
       return;
     case TrayCommand::kOpenSettings:
-      // The settings window is not wired yet.
-      std::fprintf(stderr, "kitemail: the settings window is not available in this build\n");
+      OpenSettings();
       return;
     case TrayCommand::kExit:
       Quit();

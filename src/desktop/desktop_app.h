@@ -16,8 +16,12 @@
 #include "app/mail_checker.h"
 #include "app/threaded_cycle_runner.h"
 #include "app/tray_menu_model.h"
+#include "desktop/board_window.h"
+#include "desktop/connection_tester.h"
+#include "desktop/desktop_ringer.h"
 #include "desktop/icon_themes.h"
 #include "desktop/qt_scheduler.h"
+#include "desktop/settings_dialog.h"
 #include "desktop/tray_icon.h"
 #include "platform/clock.h"
 
@@ -52,8 +56,14 @@ class DesktopApp : public QObject {
   // Starts `Mailer` in the application folder, without waiting; false when nothing started.
   bool RunMailProgram();
 
+  // The settings window, made at its first opening.
+  void OpenSettings();
+
   MailChecker& checker() { return checker_; }
   TrayIcon& tray() { return *tray_; }
+  BoardWindow& board() { return board_; }
+  DesktopRinger& ringer() { return ringer_; }
+  SettingsDialog* settings_dialog() { return settings_dialog_.get(); }
   const IconThemes& themes() const { return themes_; }
   const std::filesystem::path& settings_file() const { return settings_file_; }
   std::optional<std::filesystem::path> autostart_entry() const;
@@ -62,6 +72,9 @@ class DesktopApp : public QObject {
   void OnTimer(int id);
   void OnTrayDoubleClick();
   void WaitForTray();
+  // Gives the engine the board that the board list position chose, with its skin.
+  void ChooseBoard();
+  QScreen* TrayScreen() const;
 
   DesktopPaths paths_;
   std::filesystem::path settings_file_;
@@ -72,10 +85,13 @@ class DesktopApp : public QObject {
   QtScheduler scheduler_;
   CoreMailboxChecks checks_;
   ThreadedCycleRunner runner_;
-  std::unique_ptr<Ringer> ringer_;
+  DesktopRinger ringer_;
   IconThemes themes_;
   std::unique_ptr<TrayIcon> tray_;
+  BoardWindow board_;
   MailChecker checker_;
+  ConnectionTester tester_;
+  std::unique_ptr<SettingsDialog> settings_dialog_;
   QTimer tray_wait_;
   bool quitting_ = false;
 };

@@ -39,6 +39,8 @@ class TrayIcon : public QObject, public Tray {
   // Takes the icon out of the tray (quitting).
   void Remove();
   bool visible() const { return icon_.isVisible(); }
+  // Where the icon stands on the screen; invalid when the tray does not tell.
+  QRect geometry() const { return icon_.geometry(); }
   const QIcon& shown_icon() const { return shown_; }
 
   QMenu* menu() { return &menu_; }

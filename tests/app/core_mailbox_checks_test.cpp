@@ -7,12 +7,19 @@
 namespace kitemail {
 namespace {
 
+void Remember(SeenMessageTable& table, std::string_view key, SeenList list) {
+  std::optional<SeenMessageTable::Borrowed> entry = table.Take(key);
+  ASSERT_TRUE(entry);
+  entry->list = std::move(list);
+  table.Store(key, std::move(*entry));
+}
+
 TEST(CoreMailboxChecks, EachCycleForgetsMailboxesThatAreNoLongerConfigured) {
   test::ManualClock clock;
   CoreMailboxChecks checks(clock);
-  checks.seen().Find("taro@old.example.jp")->list = {"1"};
-  checks.seen().Find("taro@pop.example.jp")->list = {"2"};
-  checks.seen().Find("web@example.com")->list = {"http://x/1"};
+  Remember(checks.seen(), "taro@old.example.jp", {"1"});
+  Remember(checks.seen(), "taro@pop.example.jp", {"2"});
+  Remember(checks.seen(), "web@example.com", {"http://x/1"});
 
   AccountSettings pop;
   pop.User = "taro";
@@ -24,10 +31,12 @@ TEST(CoreMailboxChecks, EachCycleForgetsMailboxesThatAreNoLongerConfigured) {
   snapshot.settings.accounts = {pop, web};
   checks.BeginCycle(snapshot);
 
-  EXPECT_EQ(checks.seen().entries()[0].key, "taro@pop.example.jp");
-  EXPECT_EQ(checks.seen().entries()[0].list, std::vector<std::string>{"2"});
-  EXPECT_EQ(checks.seen().entries()[1].key, "web@example.com");
-  EXPECT_EQ(checks.seen().entries()[2].key, "");
+  EXPECT_EQ(
+      checks.seen().keys(),
+      (std::vector<std::string>{"taro@pop.example.jp", "web@example.com", "", "", "", "", "", ""}));
+  const auto kept = checks.seen().Take("taro@pop.example.jp");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->list, SeenList({"2"})) << "a configured mailbox keeps its memory";
 }
 
 }  // namespace

@@ -176,6 +176,7 @@ TEST(KitemailCheck, SkinBoardColoursAndAnExclusiveRingtoneThatRingsEveryCycle) {
   folder.Write("Skins/Night(B).bmp", "BM");
   Settings settings;
   settings.options.Notify = 4;  // the first skin: light text colours
+  settings.options.NotifyName = "Skins/Night(B).bmp";
   AccountSettings account;
   account.User = "taro";
   account.Server = "127.0.0.1";
