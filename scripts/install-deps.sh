@@ -14,9 +14,6 @@ packages=(
   # the desktop program, and an X display with a tray for its end-to-end tests
   qt6-base-dev qt6-multimedia-dev libasound2-dev
   xvfb xauth trayer xdotool x11-utils x11-xserver-utils imagemagick openbox fonts-ipafont-gothic
-  # the desktop program, and an X display with a tray for its end-to-end tests
-  qt6-base-dev qt6-multimedia-dev libasound2-dev
-  xvfb xauth trayer xdotool x11-utils x11-xserver-utils imagemagick openbox fonts-ipafont-gothic
   # ringtones: GStreamer players (MIDI through fluidsynth and a General MIDI soundfont; WMA needs
   # ugly and libav), and a private sound server, its ALSA plugins and tools for the tests
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
