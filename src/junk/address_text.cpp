@@ -1,31 +1,24 @@
 #include "junk/address_text.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
+
+#include "platform/resolver.h"
 
 namespace kitemail {
 
-std::string ResolveAddressText(std::string_view host, const NetLimits& /*limits*/) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* results = nullptr;
-  const std::string host_text(host);
-  if (::getaddrinfo(host_text.c_str(), nullptr, &hints, &results) != 0 || results == nullptr) {
-    return {};
-  }
+std::string ResolveAddressText(std::string_view host, const NetLimits& limits) {
+  const Resolution resolved = ResolveHost(host, 0, limits.connect_ms, limits.stop_fd);
+  if (resolved.addresses.empty()) return {};
+  const ResolvedAddress& first = resolved.addresses.front();
   char text[INET6_ADDRSTRLEN] = {};
-  const sockaddr* address = results->ai_addr;
-  if (address->sa_family == AF_INET6) {
-    ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
+  if (first.family == AF_INET6) {
+    ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&first.address)->sin6_addr, text,
                 sizeof text);
-  } else if (address->sa_family == AF_INET) {
-    ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text,
+  } else if (first.family == AF_INET) {
+    ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&first.address)->sin_addr, text,
                 sizeof text);
   }
-  ::freeaddrinfo(results);
   return text;
 }
 

@@ -10,7 +10,8 @@
 
 namespace kitemail {
 
-// The first address of `host` ("192.0.2.1" or "2001:db8::1"), or empty when it does not resolve.
+// The first address of `host` ("192.0.2.1" or "2001:db8::1"), or empty when it does not resolve
+// within the connect time limit or the stop ends the wait.
 std::string ResolveAddressText(std::string_view host, const NetLimits& limits);
 
 }  // namespace kitemail

@@ -101,7 +101,7 @@ JudgedTexts ExtractJudgedTexts(std::string_view message) {
   }
 
   if (blank != kNotFound) t.body = DecodeToShiftJis(message.substr(blank + 2));
-  // Beyond the original rules: the mailer category reads the X-Mailer header, so that a deny
+  // The mailer category reads the X-Mailer header, so that a deny
   // entry like "m::BulkMailer" has something to match.
   t.mailer = DecodeToShiftJis(HeaderValue(t.header, "X-Mailer:"));
   return t;

@@ -22,7 +22,7 @@ constexpr std::size_t kMaxWhoisQuery = 508;
 // One whois connection per query, to a server chosen with SetServer.
 class WhoisClient {
  public:
-  explicit WhoisClient(NetLimits limits = kDefaultNetLimits) : limits_(limits) {}
+  explicit WhoisClient(NetLimits limits) : limits_(limits) {}
 
   // The server asked by Query: a host name, or a numeric address of either family.
   void SetServer(std::string_view host, int port = kWhoisPort);
@@ -58,7 +58,7 @@ std::vector<WhoisRegistry> LoadWhoisRegistries(const std::filesystem::path& app_
 // when the answer used names no country.
 std::optional<std::string> LookupCountry(std::string_view address,
                                          const std::vector<WhoisRegistry>& registries,
-                                         const NetLimits& limits = kDefaultNetLimits);
+                                         const NetLimits& limits);
 
 // The value of the first `label` line (e.g. "country:") of a whois answer, trimmed; nullopt when
 // there is none, when the label is the answer's first byte, when the line is cut off before its
@@ -77,8 +77,7 @@ class CountryLookup {
 // the same relays. Answers from registries that could not be reached are not kept.
 class WhoisCountryLookup : public CountryLookup {
  public:
-  explicit WhoisCountryLookup(std::vector<WhoisRegistry> registries,
-                              NetLimits limits = kDefaultNetLimits)
+  explicit WhoisCountryLookup(std::vector<WhoisRegistry> registries, NetLimits limits)
       : registries_(std::move(registries)), limits_(limits) {}
   std::optional<std::string> LookupCountry(std::string_view address) override;
 

@@ -223,7 +223,8 @@ std::string HttpMailClient::MakeAuthorization() {
   cnonce_ = Md5Hex(DigestDateText(clock_.Local()));
   const std::string uri = path_.substr(0, path_.find('?'));
   char nc[16];
-  std::snprintf(nc, sizeof nc, "%08d", count);  // decimal, as the service has always read it
+  // Eight decimal digits: the service reads the count as a decimal number.
+  std::snprintf(nc, sizeof nc, "%08d", count);
 
   const std::string ha1 = ComputeHa1();
   const std::string ha2 = Md5Hex("PROPFIND:" + uri);

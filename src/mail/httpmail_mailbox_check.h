@@ -37,7 +37,7 @@ class HttpMailClientTable {
   Borrowed Take(std::string_view user);
   // Moves a client back; dropped when its entry was forgotten meanwhile.
   void GiveBack(std::string_view user, Borrowed borrowed);
-  // Releases the clients of user names that are no longer configured; a lent client is
+  // Releases the clients of user names that are not in `users`; a lent client is
   // released when it comes back.
   void ForgetAllExcept(const std::set<std::string, std::less<>>& users);
   // The user names of the entries in order, "" for a free one.
