@@ -3,9 +3,11 @@
 #  1. one check of mailboxes of each size: kitemail-check --cycles 1, fetchmail -c (check only),
 #     and the bare transfer of the UIDL listing by a raw socket script (USER, PASS, UIDL, QUIT);
 #     medians of 9 runs, the three kinds interleaved, after a warm-up session;
-#  2. the peak resident memory of kitemail-check on the largest mailbox;
+#  2. the peak resident memory of one check of each mailbox: kitemail-check, mpop --status-only
+#     (when installed) and kitemail-check with no accounts;
 #  3. the cost of waiting between cycles: wake-ups per minute and CPU time of an idle process.
 #   scripts/bench-check.sh [MESSAGES...]      (default: 1000 10000 100000)
+#   KITEMAIL_BENCH_BUILD=DIR picks the release build folder (default build-release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/dovecot.sh
@@ -17,10 +19,11 @@ for p in fetchmail time; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$p" >/dev/null
 done
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITEMAIL_TESTS=OFF \
+build=${KITEMAIL_BENCH_BUILD:-build-release}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITEMAIL_TESTS=OFF \
   -DKITEMAIL_BENCH=OFF >/dev/null
-cmake --build build-release --target kitemail-check >/dev/null
-checker=$(realpath build-release/src/kitemail-check)
+cmake --build "$build" --target kitemail-check -j2 >/dev/null
+checker=$(realpath "$build/src/kitemail-check")
 # Debian's interpreter directly: a version manager's shim would add its own start-up time.
 PYTHON=/usr/bin/python3
 [ -x "$PYTHON" ] || PYTHON=python3
@@ -43,6 +46,10 @@ setup_box() {
   printf "poll 127.0.0.1 service %s protocol pop3 user \"box%s\" password \"secret\" sslproto ''\n" \
     "$port" "$n" > "$work/fetchmailrc$n"
   chmod 600 "$work/fetchmailrc$n"
+  # mpop wants a delivery even when it only reports the status.
+  printf 'account default\nhost 127.0.0.1\nport %s\nuser box%s\npassword secret\nauth user\ntls off\ndelivery mbox /dev/null\n' \
+    "$port" "$n" > "$work/mpoprc$n"
+  chmod 600 "$work/mpoprc$n"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -69,9 +76,16 @@ for n in "${sizes[@]}"; do
   printf '%-9s %10s %12s %10s %10s %10s\n' "$n" "$k" "$f" "$u" "$(ratio "$k" "$u")" "$(ratio "$k" "$f")"
 done
 
-largest=${sizes[-1]}
-rss=$(/usr/bin/time -f %M "$checker" --folder "$work/app$largest" --cycles 1 2>&1 >/dev/null | tail -1)
-echo "peak resident size, one check of $largest messages: ${rss} KiB"
+# Peak resident size in KiB of one run of a command.
+peak_kib() { { /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -1; }
+mkdir -p "$work/empty"
+echo "peak resident size (KiB), one check; no accounts: $(peak_kib "$checker" --folder "$work/empty" --cycles 1)"
+printf '%-9s %10s %10s\n' messages kitemail mpop
+for n in "${sizes[@]}"; do
+  mpop_rss=-
+  command -v mpop >/dev/null && mpop_rss=$(peak_kib mpop --status-only -C "$work/mpoprc$n")
+  printf '%-9s %10s %10s\n' "$n" "$(peak_kib "$checker" --folder "$work/app$n" --cycles 1)" "$mpop_rss"
+done
 
 # Idle: after its first cycle the checker should sleep until the next one.
 "$checker" --folder "$work/app${sizes[0]}" --every 3600 > "$work/idle.out" &
