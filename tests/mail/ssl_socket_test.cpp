@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "mail/revocation_check.h"
+#include "mail/socket_transports.h"
 #include "stub/test_pki.h"
 #include "stub/tls_test_server.h"
 
@@ -78,17 +79,22 @@ TEST_F(SslSocketTest, CertificateChecks) {
     const IssuedCert* cert;
     std::string host;
     unsigned long error;
+    std::string reason;  // as a failed check reports it
   };
   const Case cases[] = {
-      {"valid, by address", &pki_->server, "127.0.0.1", kSslOk},
-      {"valid, by name", &pki_->server, "localhost", kSslOk},
-      {"issued for another host", &pki_->other_name, "127.0.0.1", kSslWrongPrincipal},
-      {"expired", &pki_->expired, "127.0.0.1", kSslCertExpired},
-      {"self-signed", &pki_->self_signed, "127.0.0.1", kSslUntrustedChain},
-      {"revoked in the CRL", &pki_->revoked, "127.0.0.1", kSslRevoked},
-      {"no way to learn revocation", &pki_->no_revocation_info, "127.0.0.1", kSslRevocationUnknown},
-      {"CRL server unreachable", &pki_->dead_crl, "127.0.0.1", kSslRevocationUnknown},
-      {"OCSP responder says good", &pki_->ocsp_only, "127.0.0.1", kSslOk},
+      {"valid, by address", &pki_->server, "127.0.0.1", kSslOk, ""},
+      {"valid, by name", &pki_->server, "localhost", kSslOk, ""},
+      {"issued for another host", &pki_->other_name, "127.0.0.1", kSslWrongPrincipal,
+       "certificate does not name the server"},
+      {"expired", &pki_->expired, "127.0.0.1", kSslCertExpired, "certificate expired"},
+      {"self-signed", &pki_->self_signed, "127.0.0.1", kSslUntrustedChain,
+       "certificate not trusted"},
+      {"revoked in the CRL", &pki_->revoked, "127.0.0.1", kSslRevoked, "certificate revoked"},
+      {"no way to learn revocation", &pki_->no_revocation_info, "127.0.0.1", kSslRevocationUnknown,
+       "certificate revocation unknown"},
+      {"CRL server unreachable", &pki_->dead_crl, "127.0.0.1", kSslRevocationUnknown,
+       "certificate revocation unknown"},
+      {"OCSP responder says good", &pki_->ocsp_only, "127.0.0.1", kSslOk, ""},
   };
   for (const Case& c : cases) {
     TlsTestServer server(*c.cert, Greeting());
@@ -97,6 +103,12 @@ TEST_F(SslSocketTest, CertificateChecks) {
     EXPECT_EQ(socket.Connect(c.host, server.port()), c.error == kSslOk ? 1 : 0) << c.why;
     EXPECT_EQ(socket.GetLastError(), c.error)
         << c.why << ": " << SslErrorText(socket.GetLastError());
+    if (c.error != kSslOk) {
+      TlsTestServer again(*c.cert, Greeting());
+      const std::unique_ptr<Transport> transport = MakeSocketTransport(true, kQuick);
+      EXPECT_FALSE(transport->Connect(c.host, again.port())) << c.why;
+      EXPECT_EQ(transport->failure_reason(), c.reason) << c.why;
+    }
   }
 }
 
