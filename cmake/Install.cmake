@@ -35,7 +35,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
 list(APPEND compressed ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 add_custom_target(kitemail_docs ALL DEPENDS ${compressed})
 install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz data/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kitemail)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kitemail)
@@ -43,7 +43,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Kitemail developers <kitemail@kitemail.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "new-mail checker in the tray")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Kitemail lives in the tray and checks up to eight mail accounts every few minutes\n(POP3 with USER/PASS or APOP, optionally over TLS, and HTTPMail). New mail animates\nthe tray icon, slides a notification board out of the panel and plays a ringtone per\naccount. Junk mail can be removed on the server by language, whois country and word\nlists. The user interface is Japanese. kitemail-check runs the same checks headless.")
+    "Kitemail lives in the tray and checks up to eight mail accounts every\nfew minutes (POP3 with USER/PASS or APOP, optionally over TLS, and\nHTTPMail). New mail animates the tray icon, slides a notification board\nout of the panel and plays a ringtone per account. Junk mail can be\nremoved on the server by language, whois country and word lists. The\nuser interface is Japanese. kitemail-check runs the same checks\nwithout a desktop.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION mail)
