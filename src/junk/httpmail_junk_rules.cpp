@@ -75,7 +75,7 @@ std::optional<std::string> HttpMailJunkRules::Country(const std::string& address
 
   // Lower case only, in this form.
   const std::optional<std::string> country = WhoisCountryLine(reply, "country:");
-  if (!reply.empty()) {
+  if (!reply.empty() && !StopRequested(limits_)) {
     std::lock_guard lock(cache_mutex_);
     cache_.emplace(address, country);
   }

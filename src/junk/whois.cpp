@@ -1,5 +1,7 @@
 #include "junk/whois.h"
 
+#include <poll.h>
+
 #include "junk/address_text.h"
 #include "platform/files.h"
 #include "platform/host_port.h"
@@ -104,6 +106,12 @@ WalkResult WalkRegistries(std::string_view address, const std::vector<WhoisRegis
 
 }  // namespace
 
+bool StopRequested(const NetLimits& limits) {
+  if (limits.stop_fd < 0) return false;
+  pollfd p{limits.stop_fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
 std::optional<std::string> WhoisCountryLine(std::string_view answer, std::string_view label) {
   const std::size_t at = FindCp932(answer, label);
   if (at == kNotFound || at == 0) return std::nullopt;
@@ -128,7 +136,8 @@ std::optional<std::string> WhoisCountryLookup::LookupCountry(std::string_view ad
     if (it != cache_.end()) return it->second;
   }
   const WalkResult result = WalkRegistries(address, registries_, limits_);
-  if (result.answered) {
+  // A walk that a stop cut short may have missed the registry that knows the address.
+  if (result.answered && !StopRequested(limits_)) {
     std::lock_guard lock(mutex_);
     cache_.emplace(std::string(address), result.country);
   }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <memory>
+#include <utility>
 
 #include "stub/fake_whois_server.h"
 #include "stub/temp_folder.h"
@@ -134,6 +137,27 @@ TEST(WhoisCountryLookup, AsksEachAddressOnceForTheLifeOfTheProcess) {
   EXPECT_EQ(registries.servers[0]->queries().size(), 1u);
   EXPECT_EQ(lookup.LookupCountry("198.51.100.21"), "CN");
   EXPECT_EQ(registries.servers[0]->queries().size(), 2u);
+}
+
+TEST(WhoisCountryLookup, DoesNotRememberAWalkThatAStopCutShort) {
+  int stop[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  // APNIC answers "not ours"; in the first walk the stop comes before ARIN is asked.
+  bool first = true;
+  Registries registries({[&stop, &first](const std::string&) {
+                           if (std::exchange(first, false)) {
+                             EXPECT_EQ(::write(stop[1], "x", 1), 1);
+                           }
+                           return Long("% Not allocated by APNIC");
+                         },
+                         Says(Long("country: US")), Says(""), Says(""), Says("")});
+  WhoisCountryLookup lookup(registries.table, {1000, 1000, stop[0]});
+  EXPECT_EQ(lookup.LookupCountry("198.51.100.20"), std::nullopt);
+  char drained;
+  ASSERT_EQ(::read(stop[0], &drained, 1), 1);  // the next cycle runs without the stop
+  EXPECT_EQ(lookup.LookupCountry("198.51.100.20"), "US") << "asked again, not taken from memory";
+  ::close(stop[0]);
+  ::close(stop[1]);
 }
 
 TEST(WhoisCountryLookup, DoesNotRememberThatTheRegistriesWereUnreachable) {
