@@ -68,7 +68,7 @@ for n in "${sizes[@]}"; do
   "$PYTHON" bench/raw_uidl.py 127.0.0.1 "$port" "box$n" secret >/dev/null  # warm-up: new -> cur
   : > "$work/k.ms"; : > "$work/f.ms"; : > "$work/u.ms"
   for i in 1 2 3 4 5 6 7 8 9; do
-    run_ms "$checker" --folder "$work/app$n" --cycles 1 >> "$work/k.ms"
+    run_ms "$checker" --folder "$work/app$n" --settings Kitemail.ini --cycles 1 >> "$work/k.ms"
     run_ms fetchmail -c -f "$work/fetchmailrc$n" --pidfile "$work/fetchmail.pid" >> "$work/f.ms"
     run_ms "$PYTHON" bench/raw_uidl.py 127.0.0.1 "$port" "box$n" secret >> "$work/u.ms"
   done
@@ -79,16 +79,16 @@ done
 # Peak resident size in KiB of one run of a command.
 peak_kib() { { /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -1; }
 mkdir -p "$work/empty"
-echo "peak resident size (KiB), one check; no accounts: $(peak_kib "$checker" --folder "$work/empty" --cycles 1)"
+echo "peak resident size (KiB), one check; no accounts: $(peak_kib "$checker" --folder "$work/empty" --settings Kitemail.ini --cycles 1)"
 printf '%-9s %10s %10s\n' messages kitemail mpop
 for n in "${sizes[@]}"; do
   mpop_rss=-
   command -v mpop >/dev/null && mpop_rss=$(peak_kib mpop --status-only -C "$work/mpoprc$n")
-  printf '%-9s %10s %10s\n' "$n" "$(peak_kib "$checker" --folder "$work/app$n" --cycles 1)" "$mpop_rss"
+  printf '%-9s %10s %10s\n' "$n" "$(peak_kib "$checker" --folder "$work/app$n" --settings Kitemail.ini --cycles 1)" "$mpop_rss"
 done
 
 # Idle: after its first cycle the checker should sleep until the next one.
-"$checker" --folder "$work/app${sizes[0]}" --every 3600 > "$work/idle.out" &
+"$checker" --folder "$work/app${sizes[0]}" --settings Kitemail.ini --every 3600 > "$work/idle.out" &
 idle=$!
 for _ in $(seq 1 200); do grep -q board "$work/idle.out" 2>/dev/null && break; sleep 0.05; done
 sample() {
