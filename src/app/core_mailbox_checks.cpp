@@ -54,7 +54,8 @@ CheckOutcome CoreMailboxChecks::Check(int, const AccountSettings& a) {
   } else {
     return CheckOutcome::Failed("unknown server type");
   }
-  return stop_.requested() ? CheckOutcome::Stopped() : outcome;
+  // A check that failed while a stop was asked for failed because of it.
+  return stop_.requested() && !outcome.ran() ? CheckOutcome::Stopped() : outcome;
 }
 
 CheckOutcome CoreMailboxChecks::TestConnection(const AccountSettings& a, int stop_fd) const {
