@@ -9,7 +9,7 @@
 
 namespace kitemail {
 
-// The menu commands; the numbers are the command identifiers the menu has always used.
+// The menu commands, with stable identifiers: the tests and the Qt menu refer to them.
 enum class TrayCommand : int {
   kSeparator = 0,
   kOpenSettings = 1124,

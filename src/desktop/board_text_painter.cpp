@@ -14,11 +14,12 @@ namespace kitemail {
 
 namespace {
 
-// A line's text is held to the 1023 bytes the board has always kept, so that a runaway line
-// costs no more to lay out than a full one.
+// A line's text is cut to 1023 bytes, a full board line, so that a runaway line costs no more
+// to lay out than a full one.
 constexpr std::size_t kMaxLineBytes = 1023;
 constexpr int kMinLineAdvance = 9;
-// 8 points at 96 dots per inch, rounded as the board's font has always been sized.
+// 8 points at 96 dots per inch, rounded to whole pixels and fixed, so the screen's DPI setting
+// does not change the board's layout.
 constexpr int kFontPixelSize = 11;
 
 int HexDigit(char c) {

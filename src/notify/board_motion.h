@@ -26,7 +26,7 @@ struct ScreenArea {
   ScreenRect work;
 };
 
-// The edge the board comes out of; the numbers are the ones the board has always used.
+// The edge the board comes out of, numbered as the motion's tables and tests know them.
 enum class TaskbarSide { kTop = 1, kLeft = 2, kRight = 3, kBottom = 4 };
 
 // Right when the work area is narrower than the screen and starts at its left edge, left when it
