@@ -141,7 +141,8 @@ desktop_binary=$(realpath "$desktop_binary")
 as_root dovecot_deliver "$work" hanako "$corpus/jp_sjis.eml" "$corpus/en_friend.eml"
 
 # The ringtone: a two-tone door chime (E5, then C5, each with a soft octave and ringing out),
-# 3.5 s, with a little reverb.
+# 3.5 s with a little reverb, rung four times: the fade-in climbs one point every 250 ms, so a
+# ringtone of 14 s is heard rising to the volume set before it began.
 mkdir -p "$app/Sounds"
 chime=$app/Sounds/chime.wav
 note() {  # note FILE SECONDS HZ OCTAVE_HZ
@@ -150,8 +151,9 @@ note() {  # note FILE SECONDS HZ OCTAVE_HZ
 }
 note "$work/ding.wav" 1.6 659.25 1318.5
 note "$work/dong.wav" 1.9 523.25 1046.5
-sox -q "$work/ding.wav" "$work/dong.wav" -b 16 "$chime" gain -6 reverb 30 pad 0 0.1 norm -3 \
-  trim 0 3.5
+sox -q "$work/ding.wav" "$work/dong.wav" -b 16 "$work/chime1.wav" gain -6 reverb 30 \
+  pad 0 0.1 norm -3 trim 0 3.5
+sox -q "$work/chime1.wav" "$chime" repeat 3
 length=$(soxi -D "$chime")
 write_settings AutoBoard=1 Interval=1 \
   Server00=127.0.0.1 "Port00=$port" ServType00=0 User00=demo Passwd00=demo-password \

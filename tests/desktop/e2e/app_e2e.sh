@@ -44,7 +44,11 @@ mkdir -p "$app"
 mailer="$work/mail program.sh"
 cat > "$mailer" <<'SH'
 #!/bin/sh
-{ echo "args: $*"; echo "cwd: $(pwd)"; grep '^SigBlk' /proc/$$/status; } > "$MAILER_OUT"
+# The mask is read with built-ins only: a forked reader would see the shell's mask while the
+# shell blocks every signal around its fork.
+{ echo "args: $*"; echo "cwd: $PWD"
+  while read -r line; do case $line in SigBlk*) echo "$line";; esac; done < /proc/$$/status
+} > "$MAILER_OUT"
 SH
 chmod 755 "$mailer"
 export MAILER_OUT="$work/mailer.out"
