@@ -10,21 +10,36 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DKITEMAIL_FUZZ=ON >/dev/null
 cmake --build build-fuzz
 
-for target in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+# One target per core at a time.
+jobs=$(nproc)
+run_target() {
+  local target=$1 name corpus seeds log
   name=$(basename "$target")
   corpus="build-fuzz/corpus/$name"
   mkdir -p "$corpus"
   seeds="fuzz/seeds/${name#fuzz_}"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
   log="build-fuzz/$name.log"
-  echo "== $name for ${seconds}s"
   if ! "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="build-fuzz/$name-" "$corpus" >"$log" 2>&1; then
     tail -n 80 "$log"
     echo "$name FAILED"
-    exit 1
+    return 1
   fi
-  grep -E '^(#[0-9]+|Done)' "$log" | tail -n 2
+  echo "== $name for ${seconds}s: $(grep -E '^Done' "$log" | tail -n 1)"
+}
+
+pids=()
+failed=0
+for target in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  run_target "$target" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$jobs" ]; then
+    wait "${pids[0]}" || failed=1
+    pids=("${pids[@]:1}")
+  fi
 done
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+[ "$failed" -eq 0 ] || exit 1
 echo "fuzzing done"
