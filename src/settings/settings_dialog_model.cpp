@@ -110,6 +110,23 @@ int Flag(int value) {
   return value ? 1 : 0;
 }
 
+// The fields the window edits, from a record to the editing copy or back; the user name is the
+// account list's business. Check boxes are 0 or 1 whatever the file said.
+void CopyEditedFields(const AccountSettings& from, AccountSettings& to) {
+  to.Server = from.Server;
+  to.Passwd = from.Passwd;
+  to.Audio = from.Audio;
+  to.ServType = from.ServType;
+  to.Port = from.Port;
+  to.SSL = Flag(from.SSL);
+  to.AudioON = Flag(from.AudioON);
+  to.Feedin = Flag(from.Feedin);
+  to.ReplayAudio = Flag(from.ReplayAudio);
+  to.PlayFrom = from.PlayFrom;
+  to.PlayTo = from.PlayTo;
+  to.AudioLen = from.AudioLen;
+}
+
 bool InRange(int index, std::size_t size) {
   return index >= 0 && index < static_cast<int>(size);
 }
@@ -250,20 +267,7 @@ bool SettingsDialogModel::ShownRecordExists() const {
 bool SettingsDialogModel::StoreAccount() {
   const bool pulled = Pull();
   if (ShownRecordExists()) {
-    AccountSettings& r = settings_.accounts[static_cast<std::size_t>(copy_.shown)];
-    const AccountSettings& a = copy_.account;
-    r.Server = a.Server;
-    r.Passwd = a.Passwd;
-    r.Audio = a.Audio;
-    r.ServType = a.ServType;
-    r.Port = a.Port;
-    r.SSL = Flag(a.SSL);
-    r.AudioON = Flag(a.AudioON);
-    r.Feedin = Flag(a.Feedin);
-    r.ReplayAudio = Flag(a.ReplayAudio);
-    r.PlayFrom = a.PlayFrom;
-    r.PlayTo = a.PlayTo;
-    r.AudioLen = a.AudioLen;
+    CopyEditedFields(copy_.account, settings_.accounts[static_cast<std::size_t>(copy_.shown)]);
   }
   settings_.options.TopMost = copy_.top_most ? 1 : 0;
   settings_.options.AutoBoard = copy_.auto_board ? 1 : 0;
@@ -274,19 +278,7 @@ void SettingsDialogModel::ShowAccount() {
   const int selection = controls_.account_selection;
   if (InRange(selection, settings_.accounts.size())) {
     const AccountSettings& r = settings_.accounts[static_cast<std::size_t>(selection)];
-    AccountSettings& a = copy_.account;
-    a.Server = r.Server;
-    a.Passwd = r.Passwd;
-    a.Audio = r.Audio;
-    a.ServType = r.ServType;
-    a.Port = r.Port;
-    a.SSL = Flag(r.SSL);
-    a.AudioON = Flag(r.AudioON);
-    a.ReplayAudio = Flag(r.ReplayAudio);
-    a.Feedin = Flag(r.Feedin);
-    a.PlayFrom = r.PlayFrom;
-    a.PlayTo = r.PlayTo;
-    a.AudioLen = r.AudioLen;
+    CopyEditedFields(r, copy_.account);
     controls_.account_edit_text = r.User;
   }
   Push();
