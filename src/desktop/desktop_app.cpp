@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "junk/whois.h"
 #include "notify/board_list.h"
 #include "platform/autostart_entry.h"
+#include "settings/mail_programs.h"
 #include "settings/settings_file.h"
 #include "settings/word_lists.h"
 
@@ -268,9 +270,23 @@ void DesktopApp::RunCommand(TrayCommand command) {
   }
 }
 
+QString DesktopApp::MailerCommandLine() const {
+  const std::string& mailer = checker_.settings().options.Mailer;
+  if (mailer != kDefaultMailer) return FromCp932(mailer);
+  // The default names a program of another system. Until the user chooses one, the desktop's
+  // installed mail program (the first by name) opens, so that a double click does something.
+  std::vector<fs::path> folders;
+  for (const QString& folder :
+       QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+    folders.emplace_back(folder.toStdString());
+  }
+  const std::vector<MailProgram> installed = FindMailPrograms(folders);
+  return installed.empty() ? FromCp932(mailer) : QString::fromStdString(installed.front().command);
+}
+
 bool DesktopApp::RunMailProgram() {
   // The command line as the user wrote it, with quotes respected; no shell.
-  const QStringList words = QProcess::splitCommand(FromCp932(checker_.settings().options.Mailer));
+  const QStringList words = QProcess::splitCommand(MailerCommandLine());
   if (words.isEmpty()) return false;
   std::vector<std::string> argv;
   for (const QString& word : words) argv.push_back(word.toStdString());

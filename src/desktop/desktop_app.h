@@ -55,6 +55,9 @@ class DesktopApp : public QObject {
   std::vector<TrayMenuItem> Menu() const;
   // Starts `Mailer` in the application folder, without waiting; false when nothing started.
   bool RunMailProgram();
+  // The mail program's command line: `Mailer`, or for the default one the desktop's installed
+  // mail program.
+  QString MailerCommandLine() const;
 
   // The settings window, made at its first opening.
   void OpenSettings();

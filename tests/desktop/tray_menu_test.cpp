@@ -165,6 +165,30 @@ TEST_F(TrayMenuTest, MailProgramRunsQuotedInTheApplicationFolder) {
   EXPECT_EQ(temp_.Read("app/out.txt"), folder().string() + "\n--inbox|two words|");
 }
 
+// The default mail program belongs to another system; a new user's double click opens the
+// desktop's installed mail program instead.
+TEST_F(TrayMenuTest, TheDefaultMailProgramOpensTheInstalledOne) {
+  temp_.Write("data/applications/reader.desktop",
+              "[Desktop Entry]\nType=Application\nName=Reader\nExec=reader --inbox %u\n"
+              "Categories=Network;Email;\n");
+  const QByteArray saved_home = qgetenv("XDG_DATA_HOME");
+  const QByteArray saved_dirs = qgetenv("XDG_DATA_DIRS");
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString((temp_.path() / "data").string()));
+  qputenv("XDG_DATA_DIRS", QByteArray::fromStdString((temp_.path() / "none").string()));
+  auto app = Program(Settings{});
+  EXPECT_EQ(app->MailerCommandLine(), "reader --inbox");
+  app->checker().settings().options.Mailer = "mutt";
+  EXPECT_EQ(app->MailerCommandLine(), "mutt") << "a chosen program is used as it is";
+  for (const auto& [name, saved] :
+       {std::pair{"XDG_DATA_HOME", saved_home}, std::pair{"XDG_DATA_DIRS", saved_dirs}}) {
+    if (saved.isNull()) {
+      qunsetenv(name);
+    } else {
+      qputenv(name, saved);
+    }
+  }
+}
+
 TEST_F(TrayMenuTest, EmptyOrMissingMailProgramStartsNothing) {
   Settings settings;
   settings.options.Mailer = "";
