@@ -1,5 +1,7 @@
 #include "junk/httpmail_junk_rules.h"
 
+#include "platform/stop_source.h"
+
 #include "junk/junk_log.h"
 #include "junk/junk_reasons.h"
 #include "junk/shift_jis_decode.h"
@@ -75,7 +77,7 @@ std::optional<std::string> HttpMailJunkRules::Country(const std::string& address
 
   // Lower case only, in this form.
   const std::optional<std::string> country = WhoisCountryLine(reply, "country:");
-  if (!reply.empty() && !StopRequested(limits_)) {
+  if (!reply.empty() && !StopSignalled(limits_.stop_fd)) {
     std::lock_guard lock(cache_mutex_);
     cache_.emplace(address, country);
   }

@@ -1,10 +1,9 @@
 #include "junk/whois.h"
 
-#include <poll.h>
-
-#include "junk/address_text.h"
 #include "platform/files.h"
 #include "platform/host_port.h"
+#include "platform/resolver.h"
+#include "platform/stop_source.h"
 #include "platform/tcp_socket.h"
 #include "text/cp932.h"
 
@@ -24,7 +23,7 @@ void WhoisClient::SetServer(std::string_view host, int port) {
 }
 
 std::string WhoisClient::ResolveHost(std::string_view name) const {
-  return ResolveAddressText(name, limits_);
+  return ResolveAddressText(name, limits_.connect_ms, limits_.stop_fd);
 }
 
 std::string WhoisClient::Query(std::string_view text) const {
@@ -106,12 +105,6 @@ WalkResult WalkRegistries(std::string_view address, const std::vector<WhoisRegis
 
 }  // namespace
 
-bool StopRequested(const NetLimits& limits) {
-  if (limits.stop_fd < 0) return false;
-  pollfd p{limits.stop_fd, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
-}
-
 std::optional<std::string> WhoisCountryLine(std::string_view answer, std::string_view label) {
   const std::size_t at = FindCp932(answer, label);
   if (at == kNotFound || at == 0) return std::nullopt;
@@ -137,7 +130,7 @@ std::optional<std::string> WhoisCountryLookup::LookupCountry(std::string_view ad
   }
   const WalkResult result = WalkRegistries(address, registries_, limits_);
   // A walk that a stop cut short may have missed the registry that knows the address.
-  if (result.answered && !StopRequested(limits_)) {
+  if (result.answered && !StopSignalled(limits_.stop_fd)) {
     std::lock_guard lock(mutex_);
     cache_.emplace(std::string(address), result.country);
   }

@@ -65,10 +65,6 @@ std::optional<std::string> LookupCountry(std::string_view address,
 // line end, or when its value is empty: none of these names a country.
 std::optional<std::string> WhoisCountryLine(std::string_view answer, std::string_view label);
 
-// Whether the program asked the checks to stop (the stop descriptor of `limits` is readable):
-// answers gathered since may be incomplete and are not kept.
-bool StopRequested(const NetLimits& limits);
-
 // How the junk rules ask for a country, so tests can answer without registries.
 class CountryLookup {
  public:

@@ -1,6 +1,8 @@
 #include "platform/resolver.h"
 
+#include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -109,6 +111,21 @@ Resolution ResolveHost(std::string_view host, int port, int timeout_ms, int stop
       return std::move(pending->result);
     }
   }
+}
+
+std::string ResolveAddressText(std::string_view host, int timeout_ms, int stop_fd) {
+  const Resolution resolved = ResolveHost(host, 0, timeout_ms, stop_fd);
+  if (resolved.addresses.empty()) return {};
+  const ResolvedAddress& first = resolved.addresses.front();
+  char text[INET6_ADDRSTRLEN] = {};
+  if (first.family == AF_INET6) {
+    ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&first.address)->sin6_addr, text,
+                sizeof text);
+  } else if (first.family == AF_INET) {
+    ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&first.address)->sin_addr, text,
+                sizeof text);
+  }
+  return text;
 }
 
 }  // namespace kitemail

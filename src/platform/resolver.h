@@ -5,6 +5,7 @@
 
 #include <sys/socket.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,5 +25,9 @@ struct Resolution {
 // Resolves `host` (a name, or a numeric IPv4 or IPv6 address) for TCP to `port`, in both
 // families. Gives up after `timeout_ms` or when `stop_fd` (-1 for none) becomes readable.
 Resolution ResolveHost(std::string_view host, int port, int timeout_ms, int stop_fd);
+
+// The first address of `host` as text ("192.0.2.1" or "2001:db8::1"), or empty when it does not
+// resolve within `timeout_ms` or the stop ends the wait.
+std::string ResolveAddressText(std::string_view host, int timeout_ms, int stop_fd);
 
 }  // namespace kitemail

@@ -1,5 +1,6 @@
 #include "platform/stop_source.h"
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -26,6 +27,12 @@ void StopSource::Reset() noexcept {
   if (fd_ < 0) return;
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t n = ::read(fd_, &count, sizeof count);
+}
+
+bool StopSignalled(int stop_fd) noexcept {
+  if (stop_fd < 0) return false;
+  pollfd p{stop_fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
 }  // namespace kitemail

@@ -28,4 +28,7 @@ class StopSource {
   std::atomic<bool> requested_{false};
 };
 
+// Whether the stop descriptor `stop_fd` (-1: none) has been signalled, without waiting.
+bool StopSignalled(int stop_fd) noexcept;
+
 }  // namespace kitemail

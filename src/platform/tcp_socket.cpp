@@ -1,7 +1,5 @@
 #include "platform/tcp_socket.h"
 
-#include "platform/resolver.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -16,6 +14,9 @@
 #include <csignal>
 #include <mutex>
 #include <utility>
+
+#include "platform/resolver.h"
+#include "platform/stop_source.h"
 
 namespace kitemail {
 namespace {
@@ -48,12 +49,6 @@ bool Wait(int fd, short events, int timeout_ms, int stop_fd) {
     }
     if (errno != EINTR) return false;
   }
-}
-
-bool StopRequested(int stop_fd) {
-  if (stop_fd < 0) return false;
-  pollfd p{stop_fd, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
 }  // namespace
@@ -124,7 +119,7 @@ bool TcpSocket::ConnectTo(const void* address, unsigned address_length, int fami
 
 long TcpSocket::Send(const void* data, std::size_t length) {
   if (fd_ < 0) return -1;
-  if (StopRequested(limits_.stop_fd)) {
+  if (StopSignalled(limits_.stop_fd)) {
     last_error_ = ECANCELED;
     return -1;
   }
@@ -146,7 +141,7 @@ long TcpSocket::Send(const void* data, std::size_t length) {
 
 long TcpSocket::Receive(void* buffer, std::size_t length) {
   if (fd_ < 0) return -1;
-  if (StopRequested(limits_.stop_fd)) {
+  if (StopSignalled(limits_.stop_fd)) {
     last_error_ = ECANCELED;
     return -1;
   }
@@ -186,22 +181,6 @@ void TcpSocket::Close() {
 void IgnoreBrokenPipeSignals() {
   static std::once_flag once;
   std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
-}
-
-std::string ResolveIpv4(std::string_view host) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* results = nullptr;
-  const std::string host_text(host);
-  if (::getaddrinfo(host_text.c_str(), nullptr, &hints, &results) != 0 || results == nullptr) {
-    return {};
-  }
-  char text[INET_ADDRSTRLEN] = {};
-  const auto* in = reinterpret_cast<const sockaddr_in*>(results->ai_addr);
-  ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
-  ::freeaddrinfo(results);
-  return text;
 }
 
 }  // namespace kitemail

@@ -53,7 +53,4 @@ class TcpSocket {
 // channel calls this once.
 void IgnoreBrokenPipeSignals();
 
-// The first IPv4 address of `host` as dotted decimal text, or empty when it does not resolve.
-std::string ResolveIpv4(std::string_view host);
-
 }  // namespace kitemail

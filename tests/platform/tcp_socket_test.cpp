@@ -9,6 +9,9 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/resolver.h"
+#include "platform/stop_source.h"
+
 namespace kitemail {
 namespace {
 
@@ -65,9 +68,23 @@ TEST(TcpSocket, RefusedConnectionsFail) {
   EXPECT_EQ(socket.Send("x", 1), -1) << "not connected";
 }
 
-TEST(TcpSocket, ResolvesNumericAddressesAndLocalhost) {
-  EXPECT_EQ(ResolveIpv4("127.0.0.1"), "127.0.0.1");
-  EXPECT_EQ(ResolveIpv4("localhost"), "127.0.0.1");
+TEST(Resolver, NumericAddressesOfBothFamiliesAndLocalhost) {
+  EXPECT_EQ(ResolveAddressText("127.0.0.1", 2000, -1), "127.0.0.1");
+  EXPECT_EQ(ResolveAddressText("::1", 2000, -1), "::1");
+  const std::string local = ResolveAddressText("localhost", 2000, -1);
+  EXPECT_TRUE(local == "127.0.0.1" || local == "::1") << local;
+  EXPECT_EQ(ResolveAddressText("no-such-host.invalid", 2000, -1), "");
+}
+
+TEST(Resolver, AStopEndsTheWaitAtOnce) {
+  StopSource stop;
+  stop.Request();
+  const Resolution r = ResolveHost("no-such-host.invalid", 25, 2000, stop.fd());
+  EXPECT_TRUE(r.addresses.empty());
+  EXPECT_EQ(r.error, ECANCELED);
+  EXPECT_TRUE(StopSignalled(stop.fd()));
+  stop.Reset();
+  EXPECT_FALSE(StopSignalled(stop.fd())) << "taken back for the next cycle";
 }
 
 }  // namespace
