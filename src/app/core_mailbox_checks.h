@@ -30,8 +30,8 @@ class CoreMailboxChecks : public MailboxChecks {
   // `clock` must outlive this object.
   CoreMailboxChecks(const Clock& clock, CoreChecksConfig config = {});
 
-  // Takes the cycle's options and word lists, releases the memory of mailboxes no longer
-  // configured, and takes back a stop asked of the previous cycle.
+  // Takes the cycle's options and word lists, releases the memory of mailboxes the snapshot does
+  // not list, and takes back a stop asked of the previous cycle.
   void BeginCycle(const CycleSnapshot& snapshot) override;
   CheckOutcome Check(int number, const AccountSettings& account) override;
   void RequestStop() override { stop_.Request(); }

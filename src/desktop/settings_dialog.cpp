@@ -389,7 +389,7 @@ void SettingsDialog::ReadWidgets() {
   c.feedin = feedin_->isChecked();
   c.ring_only_first = ring_only_first_->isChecked();
   c.interval = ToCp932(interval_->text());
-  // A theme that is no longer installed has no item: the option keeps its value.
+  // A saved theme that the list does not hold has no item: the option keeps its value.
   if (icon_theme_->currentIndex() >= 0) c.icon_theme = icon_theme_->currentIndex();
   c.board_selection = board_->currentIndex();
   c.top_most = top_most_->isChecked();

@@ -45,7 +45,7 @@ int RingtoneRinger::StartRingtone(int account, const AccountSettings& settings) 
 
   CloseAccountPlayer(account);
   scheduler_.StopTimer(kRingtoneStopTimerBase + account);
-  // The account's earlier ringtone has ended: it no longer holds the exclusive mark.
+  // The account's earlier ringtone ends here, and with it the exclusive mark it held.
   NotifyEnded(account);
 
   AccountPlayer& slot = accounts_[static_cast<std::size_t>(account)];

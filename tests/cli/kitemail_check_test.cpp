@@ -23,6 +23,16 @@ using test::RunProcess;
 
 const std::string kBinary = KITEMAIL_CHECK_BINARY;
 
+// The POP3 account "taro" with password "secret" on a loopback server's `port`.
+AccountSettings TaroOn(int port) {
+  AccountSettings account;
+  account.User = "taro";
+  account.Server = "127.0.0.1";
+  account.Port = port;
+  account.Passwd = "secret";
+  return account;
+}
+
 TEST(CheckOptions, Parses) {
   std::string error;
   const auto options = ParseCheckOptions(
@@ -143,11 +153,7 @@ TEST(KitemailCheck, TwoCyclesAgainstDovecotWithJunkFiltering) {
   folder.Write("Conf/Allow.txt", "mike@example.org\n");
   Settings settings;
   settings.options.DelJunkMsg = 1;
-  AccountSettings account;
-  account.User = "taro";
-  account.Server = "127.0.0.1";
-  account.Port = dovecot.pop3_port();
-  account.Passwd = "secret";
+  AccountSettings account = TaroOn(dovecot.pop3_port());
   account.AudioON = 1;
   account.Audio = "ring.wav";
   account.ReplayAudio = 1;
@@ -177,11 +183,7 @@ TEST(KitemailCheck, SkinBoardColoursAndAnExclusiveRingtoneThatRingsEveryCycle) {
   Settings settings;
   settings.options.Notify = 4;  // the first skin: light text colours
   settings.options.NotifyName = "Skins/Night(B).bmp";
-  AccountSettings account;
-  account.User = "taro";
-  account.Server = "127.0.0.1";
-  account.Port = dovecot.pop3_port();
-  account.Passwd = "secret";
+  AccountSettings account = TaroOn(dovecot.pop3_port());
   account.AudioON = 1;
   account.Audio = "ring.mid";  // MIDI: exclusive
   account.ReplayAudio = 0;     // rings at every cycle while mail waits
@@ -202,11 +204,7 @@ TEST(KitemailCheck, SigtermWhileAServerStaysSilentEndsTheProgramAtOnce) {
   test::LoopbackListener silent;  // accepts connections and never says a word
   test::TempFolder folder;
   Settings settings;
-  AccountSettings account;
-  account.User = "taro";
-  account.Server = "127.0.0.1";
-  account.Port = silent.port();
-  account.Passwd = "secret";
+  AccountSettings account = TaroOn(silent.port());
   settings.accounts = {account};
   ASSERT_EQ(SaveSettings(settings, folder.path() / "kitemail.ini"), 0);
 

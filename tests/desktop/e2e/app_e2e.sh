@@ -29,6 +29,16 @@ fail() {
   exit 1
 }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# expect_exit LIMIT_MS WHAT: the program ends with status 0 within LIMIT_MS of now.
+expect_exit() {
+  local start status=0 elapsed
+  start=$(now_ms)
+  wait "$app_pid" || status=$?
+  elapsed=$(( $(now_ms) - start ))
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status after $2"
+  [ "$elapsed" -lt "$1" ] || fail "$2 took $elapsed ms"
+}
 
 port=$(free_port)
 dovecot_init "$work" "$port"
@@ -134,14 +144,7 @@ elapsed=$(( $(now_ms) - start ))
 xdotool mousemove "$cx" "$cy" click 3
 wait_for 5 menu_open || fail "no menu for quitting"
 xdotool key Up Return
-start=$(now_ms)
-for _ in $(seq 1 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-status=0
-wait "$app_pid" || status=$?
-elapsed=$(( $(now_ms) - start ))
-app_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status after quitting"
-[ "$elapsed" -lt 1500 ] || fail "quitting took $elapsed ms"
+expect_exit 1500 "quitting"
 ! icon_shown || fail "the icon stayed in the tray"
 
 # SIGTERM during the first cycle: the same orderly end.
@@ -149,13 +152,7 @@ app_pid=""
 app_pid=$!
 wait_for 10 icon_shown || fail "no tray icon at the second run"
 kill -TERM "$app_pid"
-start=$(now_ms)
-status=0
-wait "$app_pid" || status=$?
-elapsed=$(( $(now_ms) - start ))
-app_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
-[ "$elapsed" -lt 1000 ] || fail "SIGTERM took $elapsed ms"
+expect_exit 1000 "SIGTERM"
 no_windows() { [ -z "$(xdotool search --classname '^kitemail$' 2>/dev/null)" ]; }
 wait_for 2 no_windows ||
   fail "windows stayed after SIGTERM"
